@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/WorkstationRights.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,6 +114,22 @@ template <typename Run> void onScratchPostgres(const char* program, bool keep, R
         std::printf("PostgreSQL: kept the database %s\n", qPrintable(name));
     else
         db::dropPostgresDatabase(server, name);
+}
+
+// PostgreSQL: how a workstation logs in to the bench's database (that of `conn`, a connection of
+// the login that made it and its schema): as the workstations' role, made (when missing) and
+// given its rights there as the server wizard gives them, so that what a workstation's save costs
+// is timed with its statements passing the server's gates, as the role's always do.
+inline db::ConnectionSettings workstationSettings(db::Connection& conn) {
+    const QString role = QStringLiteral("mv_bench_workstation");
+    db::makeProgramRole(conn, role);
+    db::executeFormatted(conn, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"),
+                         {conn.settings().database, role});
+    db::executeFormatted(conn, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {role});
+    db::grantWorkstationRights(conn, role);
+    db::ConnectionSettings s = conn.settings();
+    s.user = role;
+    return s;
 }
 
 // Multi-row INSERTs through the connection, a few hundred rows per statement: `head` names the

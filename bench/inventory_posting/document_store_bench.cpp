@@ -17,6 +17,7 @@
 #include "BenchSupport.h"
 #include "Composition.h"
 #include "DelayProxy.h"
+#include "LogOn.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Sales.h"
@@ -25,6 +26,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -192,6 +194,16 @@ void printDelayed(double delay, const char* what, double ms, const Trips& trips)
     std::fflush(stdout);
 }
 
+// The administrator's password on PostgreSQL, where a workstation saves only once logged on.
+const QString kAdministratorPassword = QStringLiteral("bench's password");
+
+// A workstation's connection logged on as the administrator, as the login window logs him on.
+void logOn(db::Connection& c) {
+    if (c.engine() == db::Engine::PostgreSQL &&
+        bench::logOn(c, QStringLiteral("admin"), kAdministratorPassword) == 0)
+        fail(QStringLiteral("the administrator's log-on was refused"));
+}
+
 // The save, the first save of a new connection, the update and a connection's opening and
 // closing, through the delaying proxy at each round-trip delay.
 void measureAtDelays(db::Connection& conn, const Shop& shop, int& n, qint64 edited, int& edits) {
@@ -209,6 +221,7 @@ void measureAtDelays(db::Connection& conn, const Shop& shop, int& n, qint64 edit
                     fail(far.lastError());
             });
             opens.push_back(t.nsecsElapsed() / 1e6);
+            logOn(far);
             db::gConnection = &far;
             Shop s = shop;
             s.conn = &far;
@@ -239,17 +252,30 @@ void measureAtDelays(db::Connection& conn, const Shop& shop, int& n, qint64 edit
     }
 }
 
-void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
-    db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
-    const std::string engine = db::engineName(conn.engine()).toStdString();
+void runEngine(bench::Medians& figures, db::Connection& built, int movements) {
+    db::SchemaLoader::load(built, db::SchemaLoader::defaultDatabaseDir());
+    const std::string engine = db::engineName(built.engine()).toStdString();
     QElapsedTimer timer;
     timer.start();
-    const Shop s = build(conn, movements);
+    Shop s = build(built, movements);
     std::printf("%s: %d products and %d movements built in %.1f s\n", engine.c_str(), kProducts,
                 movements, timer.elapsed() / 1000.0);
-    conn.execute(conn.engine() == db::Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE")
-                                                         : QStringLiteral("ANALYZE"));
-    conn.clearPreparedStatements();
+    built.execute(built.engine() == db::Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE")
+                                                           : QStringLiteral("ANALYZE"));
+    built.clearPreparedStatements();
+    // On PostgreSQL the saves are a workstation's: the workstations' role, logged on.
+    db::Connection workstation;
+    if (built.engine() == db::Engine::PostgreSQL) {
+        built.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES "
+                                     "(1, ?) ON CONFLICT (EmployeeCode) DO UPDATE SET Password = "
+                                     "excluded.Password"),
+                      {login::storedPasswordFor(built, kAdministratorPassword)});
+        if (!workstation.open(bench::workstationSettings(built)))
+            fail(workstation.lastError());
+        logOn(workstation);
+    }
+    db::Connection& conn = workstation.isOpen() ? workstation : built;
+    s.conn = &conn;
     db::gConnection = &conn;
     gCurrentSessionID = kSession;
     gSalesAccount = kSalesAccount;

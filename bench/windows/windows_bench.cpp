@@ -373,10 +373,12 @@ void runSize(db::Connection& c, int size) {
         measure(engine, size, c.settings(), nullptr, -1, saves, n);
         return;
     }
-    bench::DelayProxy proxy(c.settings());
+    // A workstation logs in as the workstations' role, whose statements the server's gates pass.
+    const db::ConnectionSettings workstation = bench::workstationSettings(c);
+    bench::DelayProxy proxy(workstation);
     for (const double delay : bench::roundTripDelays()) {
         proxy.setRoundTrip(delay);
-        measure(engine, size, proxy.through(c.settings()), &proxy, delay, saves, n);
+        measure(engine, size, proxy.through(workstation), &proxy, delay, saves, n);
     }
 }
 

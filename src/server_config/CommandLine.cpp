@@ -161,15 +161,38 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
                        "as no workstation may set it; with --skip-database it is set only while "
                        "the administrator has none; on SQLite, without it, it is set at the first "
                        "login."));
+    const QCommandLineOption forgetWrongPasswords(
+        QStringLiteral("forget-wrong-passwords"),
+        QStringLiteral("PostgreSQL, with --skip-database: forget every wrong password the server "
+                       "counted, for every login name at every workstation, so that no log-on "
+                       "waits for them (run as the server's administrator, on the server)."));
     const QCommandLineOption ifNoEntry(
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
                        "Hospital."));
-    parser.addOptions({help,          engine,       dbFolder,         bkFolder,  server,
-                       port,          sslMode,      sslRootCert,      adminRole, role,
-                       ownerPassword, rolePassword, useExistingRoles, alias,     database,
-                       skipDatabase,  skipBackup,   skipEntry,        justEntry, replaceEntries,
-                       adminPassword, ifNoEntry});
+    parser.addOptions({help,
+                       engine,
+                       dbFolder,
+                       bkFolder,
+                       server,
+                       port,
+                       sslMode,
+                       sslRootCert,
+                       adminRole,
+                       role,
+                       ownerPassword,
+                       rolePassword,
+                       useExistingRoles,
+                       alias,
+                       database,
+                       skipDatabase,
+                       skipBackup,
+                       skipEntry,
+                       justEntry,
+                       replaceEntries,
+                       adminPassword,
+                       forgetWrongPasswords,
+                       ifNoEntry});
 
     if (!parser.parse(arguments)) {
         print(err, parser.errorText());
@@ -212,6 +235,7 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     c.DontRunBackup = parser.isSet(skipBackup);
     c.DontRunEntry = parser.isSet(skipEntry);
     c.JustEntry = parser.isSet(justEntry);
+    c.ForgetWrongPasswords = parser.isSet(forgetWrongPasswords);
 
     if (parser.isSet(ifNoEntry) &&
         !login::readConnectionEntries(QStringLiteral("Hospital")).isEmpty()) {

@@ -35,6 +35,7 @@ const QString kStepEntry = QStringLiteral("Writing the connection entry");
 const QString kStepSettings = QStringLiteral("Updating the settings");
 const QString kStepSchema = QStringLiteral("Bringing the database forward");
 const QString kStepAdminPassword = QStringLiteral("Setting the administrator's first password");
+const QString kStepWrongPasswords = QStringLiteral("Forgetting the wrong passwords");
 
 QString absoluteFolder(const QString& folder) {
     return QDir::cleanPath(QFileInfo(folder.trimmed()).absoluteFilePath());
@@ -422,6 +423,17 @@ private:
         }
         if (!found || !postgres())
             return true;
+        if (c_.ForgetWrongPasswords) {
+            try {
+                database_.execute(QStringLiteral("DELETE FROM sec_LogOnFailures"));
+            } catch (const db::DbError& e) {
+                return fail(kStepWrongPasswords, e.message());
+            }
+            r_.notices.append({QStringLiteral("The wrong passwords counted in the database %1 "
+                                              "were forgotten: no log-on waits for them.")
+                                   .arg(c_.DBName),
+                               kStepWrongPasswords});
+        }
         try {
             if (!database_
                      .scalar(QStringLiteral(

@@ -55,6 +55,11 @@ struct ServerChoice {
     // one user owns: empty sets it at the first login). A database there already ("Don't Run
     // This" on the database page) gets it only while its administrator has none.
     QString AdminPassword;
+    // PostgreSQL, a database there already: every wrong password the server has counted is
+    // forgotten (for every login name at every workstation), so that no log-on waits for them:
+    // the administrator's way in, on the server itself, when a loop of wrong passwords keeps his
+    // own workstation waiting. Only a login that may act as the owner may do it.
+    bool ForgetWrongPasswords = false;
     // The delivered schema, seed and step files; empty: the folder the build fixed
     // (SchemaLoader::defaultDatabaseDir).
     QString DeliveredDir;

@@ -7,6 +7,7 @@
 #include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -28,6 +29,15 @@ QString jsonText(const QVariantMap& values) {
 }
 
 } // namespace
+
+int SettingsBoxLength(const QString& column) {
+    static const QHash<QString, int> boxes{{QStringLiteral("backupalias"), 20},
+                                           {QStringLiteral("pharmacyreceiptids"), 20},
+                                           {QStringLiteral("companyprefix"), 10},
+                                           {QStringLiteral("reportsign"), 10},
+                                           {QStringLiteral("reportvalid"), 100}};
+    return boxes.value(column.toLower(), 20);
+}
 
 void saveAppConfig(db::Connection& connection, qint64 actingUser, const QVariantMap& shown,
                    const QVariantMap& changes) {

@@ -12,6 +12,11 @@ namespace setup {
 // The menu item of Application Configuration, whose EDIT right changes the settings.
 inline const QString kAppConfigMenuKey = QStringLiteral("mnuUtilApplications");
 
+// The longest text Application Configuration takes for the settings column `column` (compared
+// without regard to case): the length of the box that enters it; 20 for a column no text box of
+// it enters (a number, a list's text).
+int SettingsBoxLength(const QString& column);
+
 // The settings row as Application Configuration saves it, inside the caller's transaction: the
 // columns of `changes` take its values, each only when it is stored still as `shown` holds it
 // (the same columns, as the window showed them; NULL for a row that was not there), else

@@ -296,16 +296,22 @@ void frm_ApplicationConfiguration::buildSystemTab() {
     dbc_NetCashParty = ui::make<ui::DataCombo>(Frame1, "dbc_NetCashParty");
     dbc_NetCashBusinessUnit = ui::make<ui::DataCombo>(Frame1, "dbc_NetCashBusinessUnit");
 
-    txt_BackupAlias = makeBox(Frame1, "txt_BackupAlias", 20);
+    txt_BackupAlias =
+        makeBox(Frame1, "txt_BackupAlias", setup::SettingsBoxLength(QStringLiteral("BackUpAlias")));
     // The whole-number settings are amount boxes taking any decimals typed; the setting keeps
     // the whole number nearest.
     txt_LabReportTopMargin = ui::makeAmount(Frame1, "txt_LabReportTopMargin", 20, -1);
     txt_LabReportBotttomMargin = ui::makeAmount(Frame1, "txt_LabReportBotttomMargin", 20, -1);
-    txt_PharmacyReceiptIDs = makeBox(Frame1, "txt_PharmacyReceiptIDs", 20);
-    txt_CompanyPrefix = makeBox(Frame1, "txt_CompanyPrefix", 10);
-    txt_ReportSign = makeBox(Frame1, "txt_ReportSign", 10);
+    txt_PharmacyReceiptIDs =
+        makeBox(Frame1, "txt_PharmacyReceiptIDs",
+                setup::SettingsBoxLength(QStringLiteral("PharmacyReceiptIDs")));
+    txt_CompanyPrefix = makeBox(Frame1, "txt_CompanyPrefix",
+                                setup::SettingsBoxLength(QStringLiteral("CompanyPrefix")));
+    txt_ReportSign =
+        makeBox(Frame1, "txt_ReportSign", setup::SettingsBoxLength(QStringLiteral("ReportSign")));
     txt_AdmissionFee = ui::makeAmount(Frame1, "txt_AdmissionFee", 20, -1);
-    txt_ReportValid = makeBox(Frame1, "txt_ReportValid", 100);
+    txt_ReportValid =
+        makeBox(Frame1, "txt_ReportValid", setup::SettingsBoxLength(QStringLiteral("ReportValid")));
     txt_ReportSign->setText(QStringLiteral("Signature"));
     txt_ReportValid->setText(
         QStringLiteral("* Electronically Verified Reports. Not Valid for any Court of Law. *"));

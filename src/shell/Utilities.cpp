@@ -364,14 +364,15 @@ void frm_RestoreDB::restore() {
     };
     db::RestoreOutcome outcome = run();
     const bool restored = outcome.done();
-    // A backup that gives users other rights, login names or passwords than this database's
-    // restores with this database's. The administrator may take the backup's instead, once he has
-    // seen whose they are: for a database lost whole.
+    // A backup that gives users other rights, login names or passwords than this database's, or
+    // (on PostgreSQL) other settings, restores with this database's. The administrator may take
+    // the backup's instead, once he has seen whose and which they are: for a database lost whole.
+    // Each line quotes what the backup holds on one line of its own (db::quotedFileText).
     const QString changes =
         outcome.done() && !outcome.keptOverFile.isEmpty()
-            ? QStringLiteral("The backup gives these users other rights, login names or passwords "
-                             "than this database:\n\n%1\n\nThe restored database has kept "
-                             "this database's.")
+            ? QStringLiteral("The backup gives these users other rights, login names or passwords, "
+                             "or holds other settings, than this database:\n\n%1\n\nThe "
+                             "restored database has kept this database's.")
                   .arg(outcome.keptOverFile.join(QLatin1Char('\n')))
             : QString();
     const bool administrator =

@@ -37,7 +37,7 @@ protected:
         gAdmissionFee = 500;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");
-        doctor = conn().insertReturningId(
+        doctor = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID) VALUES "
                            "('Dr. Amina', 3, 2)"),
             {}, QStringLiteral("PartyID"));
@@ -46,17 +46,17 @@ protected:
         wardA = room(QStringLiteral("Ward A"), 1000, 1500);
         wardB = room(QStringLiteral("Ward B"), 800, 1200);
         wardC = room(QStringLiteral("Ward C"), 600, 900);
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
             "Address, PanelCompanyID) VALUES (100, 'Ali Khan', '40', 0, '', '0300', 'Lahore', 0)"));
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo, "
             "Address) VALUES (101, 'Sara Bibi', '31', 1, '0301', 'Multan')"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuPatientAdmitInfo")},
                                  testsupport::kAllRights);
     }
     qint64 panel(const QString& name, int group) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, Discontinue) "
                 "VALUES ((SELECT COALESCE(MAX(PanelCompanyCode), 0) + 1 FROM PanelCompany), ?, ?, "
@@ -64,7 +64,7 @@ protected:
             {name, group}, QStringLiteral("PanelCompanyID"));
     }
     qint64 room(const QString& title, double rate, double panelRate) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate) VALUES (?, ?, ?)"),
             {title, rate, panelRate}, QStringLiteral("RoomID"));
@@ -72,7 +72,7 @@ protected:
     // An admission stored by another window or workstation.
     qint64 admission(qint64 patient, qint64 roomId, int number,
                      const QString& type = QStringLiteral("ADMIT"), int sessionId = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, PatientID, "
                 "PartyID, "

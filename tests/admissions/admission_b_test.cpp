@@ -31,15 +31,15 @@ protected:
         if (HasFatalFailure())
             return;
         // A customer (sector 1, not shown in receipts) is no doctor of this window.
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID) "
                            "VALUES ('Apex Traders', 1, 1)"));
         const QString package =
             QStringLiteral("INSERT INTO Packages (PackageName, Discontinue) VALUES (?, 0)");
-        appendix = conn().insertReturningId(package, {QStringLiteral("Appendix")},
-                                            QStringLiteral("PackageID"));
-        hernia = conn().insertReturningId(package, {QStringLiteral("Hernia")},
-                                          QStringLiteral("PackageID"));
+        appendix = owner().insertReturningId(package, {QStringLiteral("Appendix")},
+                                             QStringLiteral("PackageID"));
+        hernia = owner().insertReturningId(package, {QStringLiteral("Hernia")},
+                                           QStringLiteral("PackageID"));
     }
 
     frm_PatientsAdmitInfoB* openB() { return open<frm_PatientsAdmitInfoB>(); }
@@ -71,7 +71,7 @@ protected:
 TEST_F(AdmissionsB, NewStartsWithThePanelsFeesTheRoomTypeAndThePackageShownBefore) {
     // Shown: an admission of window A with no room type and no window-B amounts.
     const qint64 shown = admission(100, wardA, 1);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientAdmitInfo SET PackageID = ?, RoomType = NULL, Recovery = NULL, "
             "PanelCompanyID = ?, AdvanceRec = 250 WHERE AdmitID = ?"),
@@ -214,7 +214,7 @@ TEST_F(AdmissionsB, TheRoomChargesAreOneFunctionOfTheRoomAndItsType) {
     EXPECT_EQ(
         conn().scalar(QStringLiteral("SELECT RoomType FROM data_PatientAdmitInfo")).toString(),
         QStringLiteral("Non Heater"));
-    conn().execute(QStringLiteral("UPDATE gen_RoomInfo SET DefaultRate = 4444"));
+    owner().execute(QStringLiteral("UPDATE gen_RoomInfo SET DefaultRate = 4444"));
     f->MoveFirst();
     EXPECT_EQ(f->txt_RoomCharges->text(), QStringLiteral("1000"));
     f->Cbo_RoomType->setCurrentIndex(0);
@@ -237,8 +237,8 @@ TEST_F(AdmissionsB, TheRoomChargesAreOneFunctionOfTheRoomAndItsType) {
 TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDoctor) {
     frm_PatientsAdmitInfoB* f = openB();
     for (const char* age : {"", "0", "six"}) {
-        conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = ? WHERE PatientID = 101"),
-                       {QString::fromLatin1(age)});
+        owner().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = ? WHERE PatientID = 101"),
+                        {QString::fromLatin1(age)});
         fillNew(f, 101, wardA);
         f->cmd_New->setFocus();
         save(f);
@@ -249,7 +249,7 @@ TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDo
         messages().answerYes();
         QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     }
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_PatientsInfo SET Age = '31 years' WHERE PatientID = 101"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     f->txt_PatientID->setFocus();
@@ -274,13 +274,13 @@ TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDo
 TEST_F(AdmissionsB, EachWindowKeepsTheOthersColumnsAndBLeavesThePatientAsItIs) {
     // Window A's admission, with its panel company, operative procedure and advance.
     const qint64 fromA = admission(100, wardA, 1);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientAdmitInfo SET PanelCompanyID = ?, ChargesID = 5, AdvanceRec = 250 "
             "WHERE AdmitID = ?"),
         {insurer, fromA});
     // A patient whose details a save would change if it wrote them back.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_PatientsInfo SET Age = '31 yrs', Address = ?, PanelCompanyID = ? "
             "WHERE PatientID = 101"),
@@ -366,7 +366,7 @@ TEST_F(AdmissionsB, EachWindowKeepsTheOthersColumnsAndBLeavesThePatientAsItIs) {
 
 TEST_F(AdmissionsB, TheSlipShowsTheRoomWithItsTypeAndTheRecoveryFee) {
     const qint64 noType = admission(100, wardA, 1);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = NULL, PanelCompanyID = ?"),
         {insurer});
     frm_PatientsAdmitInfoB* f = openB();

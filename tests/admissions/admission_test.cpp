@@ -48,7 +48,7 @@ TEST_F(Admissions, NumbersStartAtOneInASessionAndTheRoomRateFollowsThePanelGroup
     // Neither a discharge bill nor another session's admission raises the number.
     admission(100, wardC, 7, QStringLiteral("DISCHARGE"));
     admission(101, wardC, 5, QStringLiteral("ADMIT"), other);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate"));
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate"));
     frm_PatientsAdmitInfo* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Admit Entry Information"));
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
@@ -104,7 +104,7 @@ TEST_F(Admissions, NumbersStartAtOneInASessionAndTheRoomRateFollowsThePanelGroup
     EXPECT_TRUE(row.value(QStringLiteral("ChargesID")).isNull());
     EXPECT_EQ(row.value(QStringLiteral("RoomType")).toString(), QStringLiteral("A/C"));
     EXPECT_EQ(row.value(QStringLiteral("LoginID")).toInt(), 1);
-    conn().execute(QStringLiteral("UPDATE gen_RoomInfo SET DefaultRate = 1111, PRate = 2222"));
+    owner().execute(QStringLiteral("UPDATE gen_RoomInfo SET DefaultRate = 1111, PRate = 2222"));
     f->MoveFirst();
     EXPECT_EQ(f->txt_RoomCharges->text(), QStringLiteral("1000"));
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
@@ -188,7 +188,7 @@ TEST_F(Admissions, TheSaveChecksRunInOrderAndANewEntryRegistersThePatientAtTheSa
     EXPECT_EQ(count(), 0);
 
     // Another workstation registers the number New proposed: the new patient takes the next.
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (102, 'Elsewhere')"));
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
@@ -296,7 +296,7 @@ TEST_F(Admissions, ARoomAndAPatientHaveOneOpenAdmission) {
         wardC);
 
     // Discharged, the patient may be admitted again.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate WHERE AdmitID = ?"),
         {held});
@@ -362,11 +362,11 @@ TEST_F(Admissions, TwoWorkstationsAdmittingToOneRoomAtOnceStoreOne) {
 
 TEST_F(Admissions, DeleteRefusesAStayWithServicesThenADischargedOneAndNoKeepsIt) {
     const qint64 key = admission(100, wardA, 1);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, Amount) VALUES (?, 1, 50)"),
         {key});
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate"));
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate"));
     frm_PatientsAdmitInfo* f = open();
     ASSERT_TRUE(f->cmd_Delete->isEnabled());
     const char* refusals[] = {
@@ -377,9 +377,9 @@ TEST_F(Admissions, DeleteRefusesAStayWithServicesThenADischargedOneAndNoKeepsIt)
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(refusal));
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         EXPECT_EQ(count(), 1);
-        conn().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
+        owner().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
     }
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL"));
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL"));
     messages().answerNo();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
@@ -387,7 +387,7 @@ TEST_F(Admissions, DeleteRefusesAStayWithServicesThenADischargedOneAndNoKeepsIt)
     EXPECT_EQ(count(), 1);
 
     // A locked admission refuses Edit and Delete even when they are asked for directly.
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 1"));
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 1"));
     f->MoveFirst();
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
@@ -397,7 +397,7 @@ TEST_F(Admissions, DeleteRefusesAStayWithServicesThenADischargedOneAndNoKeepsIt)
     EXPECT_EQ(static_cast<int>(messages().messages().size()), asked);
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
 
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 0"));
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 0"));
     f->MoveFirst();
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);

@@ -42,7 +42,7 @@ protected:
         login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
     }
     qint64 addRoom(const QString& title, double rate = 100) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate, GID) VALUES "
                            "(?, ?, ?, 3)"),
             {title, rate, rate * 2}, QStringLiteral("RoomID"));
@@ -152,7 +152,7 @@ TEST_F(Rooms, RatesAndGroupAsStoredAndWhereTheWindowLands) {
 
 TEST_F(Rooms, ARoomAnAdmissionNamesIsKeptAndTheLastOneDeletedLeavesNothingShown) {
     const qint64 id = addRoom(QStringLiteral("Ward A"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, RoomID, PatientID, Type, "
             "DischargeDate) VALUES (1, 1, ?, 1, 'ADMIT', '2025-01-02 10:00:00')"),
@@ -163,7 +163,7 @@ TEST_F(Rooms, ARoomAnAdmissionNamesIsKeptAndTheLastOneDeletedLeavesNothingShown)
               QStringLiteral("This Room is used in Patients Admission Entries..."));
     EXPECT_EQ(room(QStringLiteral("Ward A")).recordCount(), 1);
 
-    conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
+    owner().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(room(QStringLiteral("Ward A")).recordCount(), 0);

@@ -30,7 +30,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+        owner().execute(QStringLiteral("DELETE FROM SessionInfo"));
         day = testsupport::openWorkingDay(conn(),
                                           {.date = QDate(2026, 3, 2), .sessionId = kBillSession});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
@@ -38,27 +38,27 @@ protected:
             QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                            "AccountNature, ParentAccount, AccountLevel) "
                            "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
-        conn().execute(account, {kBillDebit, QStringLiteral("Patients Bills Receivable")});
-        conn().execute(account, {kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz")});
+        owner().execute(account, {kBillDebit, QStringLiteral("Patients Bills Receivable")});
+        owner().execute(account, {kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz")});
         const QString party = QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, "
                                              "PartyTitle, AccountNo, Discontinue, ShowIn) "
                                              "VALUES (?, ?, ?, ?, 0, 0)");
-        conn().execute(party, {kBillDoctor, kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz"),
-                               kBillDoctorAccount});
-        conn().execute(
+        owner().execute(party, {kBillDoctor, kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz"),
+                                kBillDoctorAccount});
+        owner().execute(
             party, {kDoctorWithoutAccount, 120008, QStringLiteral("Dr. Bilal Shah"), QVariant()});
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE "
-                                      "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"),
-                       {kBillIncome});
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) "
-                                      "VALUES (?, 'Room 3', 900)"),
-                       {kBillRoom});
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE "
+                                       "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"),
+                        {kBillIncome});
+        owner().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) "
+                                       "VALUES (?, 'Room 3', 900)"),
+                        {kBillRoom});
+        owner().execute(QStringLiteral(
             "INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) VALUES (4, 'Room 4', 900)"));
         const QString patient = QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)");
-        conn().execute(patient, {kBillPatient, QStringLiteral("Ali O'Brien")});
-        conn().execute(patient, {kOtherBillPatient, QStringLiteral("Sana Tariq")});
+        owner().execute(patient, {kBillPatient, QStringLiteral("Ali O'Brien")});
+        owner().execute(patient, {kOtherBillPatient, QStringLiteral("Sana Tariq")});
         admit(kBillPatient, kBillRoom, 1);
         admit(kOtherBillPatient, 4, 2);
         gHospitalBillDebitAccount = kBillDebit;
@@ -69,7 +69,7 @@ protected:
         return QDateTime(QDate(2026, 2, 27), QTime(10, 30, static_cast<int>(patient)));
     }
     void admit(qint64 patient, qint64 room, qint64 number) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, ShiftID, "
                 "PatientID, "
@@ -98,7 +98,7 @@ protected:
 
     // A document of the patient's stay stored by a receipt window ('REC', 'EXP', 'Dr', 'Cr').
     qint64 addDocument(const QString& type, double amount = 100) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, "
                            "TotalAmount, PatientID, SessionID) "
                            "SELECT COALESCE(MAX(ReceiptVNo), 0) + 1, ?, ?, ?, ?, ? "

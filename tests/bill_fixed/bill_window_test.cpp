@@ -47,18 +47,18 @@ protected:
         day_ = testsupport::openWorkingDay(conn(), {.date = kBillToday, .from = kBillSessionStart});
         testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
                                  testsupport::kAllRights);
-        doctor_ = conn().insertReturningId(
+        doctor_ = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) VALUES ('Dr. Saleem', 0)"),
             {}, QStringLiteral("PartyID"));
-        receiptType_ = conn().insertReturningId(
+        receiptType_ = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle) VALUES ('Advance')"),
             {}, QStringLiteral("ReceiptTypeID"));
         for (const auto& [id, name] :
              {std::pair{601, "Amina Bibi"}, std::pair{602, "Bashir Khan"},
               std::pair{603, "Nobody Admitted"}, std::pair{604, "O'Brien"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
                                "VALUES (?, ?, '40', 1)"),
                 {id, QString::fromLatin1(name)});
@@ -67,10 +67,10 @@ protected:
                    const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime)),
                    const QString& type = QStringLiteral("ADMIT")) {
         // Each stay its own room: a room has one open stay at a time.
-        room_ = conn().insertReturningId(
+        room_ = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) VALUES (?, 0)"),
             {QStringLiteral("Ward %1").arg(++stays_)}, QStringLiteral("RoomID"));
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, "
                            "SessionID, PatientID, "
                            "PartyID, RoomID, RoomType, Type, SurgeonFee, PackageFee, Others, "
@@ -85,16 +85,16 @@ protected:
     // and its links.
     qint64 addBill(qint64 patient, int number, const QDateTime& admitted,
                    const QDateTime& discharged) {
-        const qint64 voucher = conn().insertReturningId(
+        const qint64 voucher = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES (?, ?, ?)"),
             {QStringLiteral("HS-%1").arg(number), discharged.date(), day_.session},
             QStringLiteral("VoucherID"));
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
                            "VALUES (?, 1, 1250, 'Dr')"),
             {voucher});
-        const qint64 bill = conn().insertReturningId(
+        const qint64 bill = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
                 "PatientID, PartyID, RoomID, Type, SurgeonFee, Pharmacy, PharmacyRet, PackageFee, "
@@ -104,7 +104,7 @@ protected:
                 "670, ?)"),
             {number, admitted, discharged, day_.session, patient, doctor_, room_, voucher},
             QStringLiteral("AdmitID"));
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
                 "VALUES (?, 2, '-----', 1000)"),
@@ -112,7 +112,7 @@ protected:
         return bill;
     }
     qint64 addReceipt(qint64 patient, const QDate& on, double amount, const QString& type) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, SessionID, PatientID, "
                 "ReceiptTypeID, TotalAmount, Remarks, Type) VALUES (?, ?, ?, ?, ?, ?, 'stay', ?)"),
@@ -120,9 +120,10 @@ protected:
             QStringLiteral("ReceiptID"));
     }
     void link(qint64 bill, qint64 receipt, const QString& type) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                      "Type) VALUES (?, ?, ?)"),
-                       {bill, receipt, type});
+        owner().execute(
+            QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                           "Type) VALUES (?, ?, ?)"),
+            {bill, receipt, type});
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return conn().scalar(sql, params, 0).toLongLong();
@@ -133,13 +134,14 @@ protected:
             QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                            "AccountNature, ParentAccount, AccountLevel) "
                            "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
-        conn().execute(account, {120501, QStringLiteral("Patients Bills Receivable")});
-        conn().execute(account, {120007, QStringLiteral("Dr. Saleem")});
-        conn().execute(
+        owner().execute(account, {120501, QStringLiteral("Patients Bills Receivable")});
+        owner().execute(account, {120007, QStringLiteral("Dr. Saleem")});
+        owner().execute(
             QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"),
             {doctor_});
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
-                                      "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"));
+        owner().execute(
+            QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
+                           "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"));
         gHospitalBillDebitAccount = 120501;
         gMyBusinessUnitID = 1;
     }
@@ -310,7 +312,7 @@ TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
 
 TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     const qint64 stay = addStay(601, kAdmitted);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = 'Heater' WHERE AdmitID = ?"),
         {stay});
     const qint64 onAdmission = addReceipt(601, kAdmitted.date(), 500, QStringLiteral("REC"));
@@ -417,7 +419,7 @@ TEST_F(BillWindow, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTotal
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
               0);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 400 WHERE ReceiptID = ?"),
         {receipt});
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -466,7 +468,7 @@ TEST_F(BillWindow, ASavedBillShowsItsStoredFiguresAndTheLinksThatRemain) {
     link(bill, gone, QStringLiteral("REC"));
     link(bill, refund, QStringLiteral("EXP"));
     // The receipt removed elsewhere: its link still gives a row with its id alone.
-    conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {gone});
+    owner().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {gone});
 
     frm_HospitalServicesB* f = open();
     EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:1/1"));
@@ -546,7 +548,7 @@ TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
     // The lock follows the bill's discharge day, whatever day the stay began.
     testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
                              testsupport::kAllRights);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE AdmitID = ?"),
         {QDateTime(kBillToday.addDays(-1), QTime(11, 0)), today});
     frm_HospitalServicesB* f = open();
@@ -558,7 +560,7 @@ TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
 TEST_F(BillWindow, NewProposesTheSessionsNextNumberAndItsRemarks) {
     const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1),
                                                  QDate(2025, 12, 31), false);
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, PatientID, Type) "
                        "VALUES (7, ?, 601, 'DISCHARGE')"),
         {other});
@@ -798,7 +800,7 @@ TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
     EXPECT_TRUE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1,500.00")) || text.contains(QStringLiteral("1500")))
         << text.toStdString();
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 0 WHERE AdmitID = ?"),
         {bill});
     f->Cbo_PrintStyle->setCurrentIndex(1);

@@ -55,7 +55,7 @@ protected:
         testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
                                  testsupport::kAllRights);
         gModifyBackDateVouchers = false;
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo, "
             "Address) VALUES (701, 'Amina Bibi', '40', 1, '0300', 'Mall Road')"));
     }
@@ -71,7 +71,7 @@ protected:
         QVariant patient = 701;
     };
     qint64 addBill(const Bill& b) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, "
                            "SessionID, PatientID, "
                            "Type, ReadOnly, Discount, AdvanceRec, BalanceRec, AdmitBy) "
@@ -80,30 +80,31 @@ protected:
             QStringLiteral("AdmitID"));
     }
     qint64 addCharge(const QString& title) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Discontinue) "
                            "VALUES (?, 0)"),
             {title}, QStringLiteral("ChargesID"));
     }
     void addLine(qint64 bill, qint64 charge, const QVariant& amount,
                  const QString& remark = QString(), const QVariant& panel = 0) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
                 "AmountP) VALUES (?, ?, ?, ?, ?)"),
             {bill, charge, remark, amount, panel});
     }
     qint64 addReceipt(int number, double amount, const QString& type) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
                            "PatientID, TotalAmount, "
                            "Remarks, Type) VALUES (?, ?, ?, 701, ?, 'ward', ?)"),
             {QDate(2026, 3, 5), number, day_.session, amount, type}, QStringLiteral("ReceiptID"));
     }
     void link(qint64 bill, qint64 receipt, const char* type) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                      "Type) VALUES (?, ?, ?)"),
-                       {bill, receipt, QString::fromLatin1(type)});
+        owner().execute(
+            QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                           "Type) VALUES (?, ?, ?)"),
+            {bill, receipt, QString::fromLatin1(type)});
     }
     GridBillWindow* open() { return openWindow<GridBillWindow>(); }
     void edit(frm_HospitalServices* f) {
@@ -135,8 +136,8 @@ protected:
 };
 
 TEST_F(GridBill, AnEmptySessionTableShowsOnlyItsMessageAndClosesTheWindow) {
-    conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-    conn().execute(QStringLiteral("DELETE FROM DailyBalances"));
+    owner().execute(QStringLiteral("DELETE FROM SessionInfo"));
+    owner().execute(QStringLiteral("DELETE FROM DailyBalances"));
     QPointer<frm_HospitalServices> f = new frm_HospitalServices();
     f->show();
     EXPECT_EQ(messages().texts(),
@@ -192,7 +193,7 @@ TEST_F(GridBill, WithoutACurrentSessionTheBillsOfEverySessionAreBrowsed) {
                                                  QDate(2025, 12, 31), false);
     addBill({.number = 1});
     const qint64 older = addBill({.number = 7, .session = other});
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     auto* f = open();
     EXPECT_FALSE(f->dbc_Session->hasChoice());
     EXPECT_EQ(f->navigation().currentKey, older);
@@ -218,7 +219,7 @@ TEST_F(GridBill, TheEditLockFollowsReadOnlyTheBackDateSettingAndTheRights) {
         {"DELETE only", false, true, false, "DELETE", false, true},
     };
     for (const Case& c : cases) {
-        conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
+        owner().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
         addBill(
             {.admitted = QDateTime(c.onWorkingDay ? kBillDay : kBillDay.addDays(-3), QTime(23, 15)),
              .readOnly = c.readOnly ? 1 : 0});
@@ -239,18 +240,18 @@ TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
     addLine(bill, room, 0.125, QStringLiteral("2 Days Charges @ 1/-Day."), 10);
     addLine(bill, room, 0.125);
     addLine(bill, gone, 7);
-    conn().execute(QStringLiteral("DELETE FROM gen_ChargesInfo WHERE ChargesID = ?"), {gone});
+    owner().execute(QStringLiteral("DELETE FROM gen_ChargesInfo WHERE ChargesID = ?"), {gone});
     const qint64 receipt = addReceipt(31, 500, QStringLiteral("REC"));
     const qint64 deleted = addReceipt(32, 700, QStringLiteral("REC"));
     link(bill, receipt, "REC");
     link(bill, deleted, "REC");
     link(bill, addReceipt(33, 120.5, QStringLiteral("EXP")), "EXP");
-    conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {deleted});
+    owner().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {deleted});
     // What the save stored: the receipts, and the dues less the balance received (-92.76 - 1000
     // advance - 500 received + 120.5 paid back - 50).
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalReceipts = 500, Balance "
-                                  "= -1522.26 WHERE AdmitID = ?"),
-                   {bill});
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalReceipts = 500, Balance "
+                                   "= -1522.26 WHERE AdmitID = ?"),
+                    {bill});
 
     auto* f = open();
     ASSERT_EQ(f->GridChrg->rows(), 4);
@@ -287,8 +288,8 @@ TEST_F(GridBill, PastFifteenRowsTheNewestChargeLinesStayInView) {
     };
     const qint64 charge = addCharge(QStringLiteral("Visit"));
     for (const Case& c : {Case{14, 1}, Case{15, 2}, Case{16, 3}}) {
-        conn().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
-        conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
+        owner().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
+        owner().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
         const qint64 bill = addBill({});
         for (int i = 0; i < c.lines; ++i)
             addLine(bill, charge, i);
@@ -447,11 +448,11 @@ protected:
         GridBill::SetUp();
         if (HasFatalFailure())
             return;
-        doctor_ = conn().insertReturningId(
+        doctor_ = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) "
                            "VALUES ('Dr. Saleem', 0)"),
             {}, QStringLiteral("PartyID"));
-        room_ = conn().insertReturningId(
+        room_ = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) "
                            "VALUES ('Ward 3', 0)"),
             {}, QStringLiteral("RoomID"));
@@ -459,7 +460,7 @@ protected:
     }
     qint64 admit(const QDateTime& at,
                  const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime))) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
                 "PatientID, "
@@ -468,7 +469,7 @@ protected:
             QStringLiteral("AdmitID"));
     }
     qint64 company(const QString& name, int group) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, Discontinue, GID) "
                            "VALUES (?, 0, ?)"),
             {name, group}, QStringLiteral("PanelCompanyID"));
@@ -580,7 +581,7 @@ TEST_F(GridBillSave,
     // Another session's indoor row with the same bill number stays as it is.
     const qint64 old = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1),
                                                QDate(2025, 12, 31), false);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_Panelinfo (PanelVNo, BillNo, SessionID, PatientID, OPD, TotalBill) "
             "VALUES (9, 1, ?, 701, 1, 77)"),
@@ -621,16 +622,16 @@ TEST_F(GridBillSave,
         77);
 
     // Posted, the panel row keeps its bill; unposted, it goes with it and the stay opens again.
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"),
-                   {day_.session});
+    owner().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"),
+                    {day_.session});
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(
         messages().lastText(),
         QStringLiteral(
             "The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First."));
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"),
-                   {day_.session});
+    owner().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"),
+                    {day_.session});
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral(
@@ -703,17 +704,17 @@ protected:
         if (HasFatalFailure())
             return;
         // Only the slots a case names are active.
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1"));
+        owner().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1"));
     }
     void slot(int id, const QVariant& rate, const QVariant& filter) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "UPDATE gen_ChargesInfo SET Discontinue = 0, DefaultRate = ?, CIDString = ? "
                 "WHERE ChargesID = ?"),
             {rate, filter, id});
     }
     void order(const char* number, int item, double qty, const QDateTime& at) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Orders (OrderNo, OrderDate, PatientID, ItemID, QTY, EntryDateTime) "
                 "VALUES (?, ?, 701, ?, ?, ?)"),
@@ -759,7 +760,7 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     // An open older stay and a closed newer one: the open one loads.
     const QDateTime at(kBillDay.addDays(-2), QTime(9, 0));
     admit(at);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 800, RoomType = NULL"));
     admit(QDateTime(kBillDay, QTime(7, 0)), QDateTime(kBillDay, QTime(7, 30)));
     slot(13, 1500, QStringLiteral(""));
@@ -775,17 +776,17 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     order("XR-1", 5, 2, QDateTime(at.date(), QTime(0, 5)));
     order("XR-2", 6, 1.5, QDateTime(kBillDay, QTime(23, 59)));
     order("XR-3", 6, 9, QDateTime(kBillDay.addDays(1), QTime(0, 0)));
-    const qint64 advance = conn().insertReturningId(
+    const qint64 advance = owner().insertReturningId(
         QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
                        "PatientID, ReceiptTypeID, "
                        "TotalAmount, Type) VALUES (?, 1, ?, 701, 9, 1000, 'REC')"),
         {at.date(), day_.session}, QStringLiteral("ReceiptID"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
             "ReceiptTypeID, TotalAmount, Type) VALUES (?, 2, ?, 701, 3, 1000, 'REC')"),
         {kBillDay, day_.session});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
             "TotalAmount, Type) VALUES (?, 3, ?, 701, 250, 'EXP')"),
@@ -840,7 +841,7 @@ TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTot
     const QDateTime at(kBillDay.addDays(-2), QTime(9, 0));
     admit(at);
     slot(13, 1500, QStringLiteral(""));
-    const qint64 advance = conn().insertReturningId(
+    const qint64 advance = owner().insertReturningId(
         QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
                        "PatientID, ReceiptTypeID, TotalAmount, Type) VALUES (?, 1, ?, 701, 9, "
                        "400, 'REC')"),
@@ -945,7 +946,7 @@ TEST_F(GridBillLoad, AFailingQueryIsReportedAndLeavesTheGridsEmpty) {
 TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCompany) {
     const qint64 bill = addBill({});
     const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET PanelCompanyID = ? WHERE AdmitID = ?"),
         {panel, bill});
     const qint64 xray = addCharge(QStringLiteral("X-Ray Chest"));
@@ -972,7 +973,7 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
         delete shown.first();
     }
     // No address: the whole address column is empty, the company's name too.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = 701"));
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     const QList<frm_ReportViewer*> shown = reportViewers();
@@ -985,7 +986,7 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
 // of 2,000 with nothing paid owes 2,000, whatever the balance received at discharge.
 TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues) {
     const qint64 bill = addBill({});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 100, "
             "BalanceRec = 0, TotalReceipts = 300, Balance = 1650 WHERE AdmitID = ?"),

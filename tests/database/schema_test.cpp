@@ -164,9 +164,9 @@ TEST_F(DeliveredDatabase, CashPartyHasItsDeliveredAccount) {
 
 // A voucher line written without a patient belongs to patient 1, "no patient".
 TEST_F(DeliveredDatabase, VoucherLineWithoutPatientReadsNoPatient) {
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr) VALUES (?, ?, ?, ?)"),
-                   {7, 110001, 250.0, QStringLiteral("Dr")});
+    owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                   "DrOrCr) VALUES (?, ?, ?, ?)"),
+                    {7, 110001, 250.0, QStringLiteral("Dr")});
     EXPECT_EQ(
         conn()
             .scalar(QStringLiteral("SELECT PatientID FROM VoucherDetails WHERE VoucherID = ?"), {7})
@@ -181,11 +181,11 @@ TEST_F(DeliveredDatabase, OrderLinesReachTheOrderView) {
         "INSERT INTO Orders (OrderNo, PatientID, DoctorID, ItemID, QTY, EntryDateTime, Remarks) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     const QDateTime when(QDate(2024, 3, 5), QTime(10, 30));
-    conn().execute(insert,
-                   {QStringLiteral("LT-12"), 5, 9, 40, 1.0, when, QStringLiteral("fasting")});
-    conn().execute(insert,
-                   {QStringLiteral("LT-12"), 5, 9, 41, 2.0, when, QStringLiteral("fasting")});
-    conn().execute(insert, {QStringLiteral("HS-3"), 5, 9, 7, 4.0, when, QVariant()});
+    owner().execute(insert,
+                    {QStringLiteral("LT-12"), 5, 9, 40, 1.0, when, QStringLiteral("fasting")});
+    owner().execute(insert,
+                    {QStringLiteral("LT-12"), 5, 9, 41, 2.0, when, QStringLiteral("fasting")});
+    owner().execute(insert, {QStringLiteral("HS-3"), 5, 9, 7, 4.0, when, QVariant()});
 
     EXPECT_DOUBLE_EQ(
         conn()
@@ -249,14 +249,14 @@ TEST_F(DeliveredDatabase, EachNumberSeriesHoldsANumberOnce) {
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(QLatin1String(c.table), QLatin1String(c.columns),
                      QStringList(c.first.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
-        conn().execute(insert, c.first);
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        owner().execute(insert, c.first);
         if (!c.refused) {
-            EXPECT_NO_THROW(conn().execute(insert, c.second));
+            EXPECT_NO_THROW(owner().execute(insert, c.second));
             continue;
         }
         try {
-            conn().execute(insert, c.second);
+            owner().execute(insert, c.second);
             ADD_FAILURE() << "stored twice";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();

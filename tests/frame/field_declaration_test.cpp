@@ -97,11 +97,11 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo"));
-        conn().execute(QStringLiteral("DELETE FROM Groups WHERE Type = 2"));
+        owner().execute(QStringLiteral("DELETE FROM gen_RoomInfo"));
+        owner().execute(QStringLiteral("DELETE FROM Groups WHERE Type = 2"));
         ward_ = group(QStringLiteral("Ward"));
         room_ = group(QStringLiteral("Private"));
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_RoomInfo (RoomTitle, GID, Discontinue) VALUES ('Ward 1', ?, 1)"),
             {ward_});
@@ -117,8 +117,8 @@ protected:
             conn()
                 .scalar(QStringLiteral("SELECT COALESCE(MAX(GID), 0) + 1 FROM Groups"), {}, 1)
                 .toLongLong();
-        conn().execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) VALUES (?, ?, 2)"),
-                       {id, name});
+        owner().execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) VALUES (?, ?, 2)"),
+                        {id, name});
         return id;
     }
     template <typename T> T* field(const char* name) { return testsupport::field<T>(f_, name); }
@@ -238,7 +238,7 @@ TEST_F(FieldDeclaration, AStoredKeyTheListNoLongerOffersIsKeptUntilTheUserChoose
     // The first room's type is no longer offered: shown as none, written back as stored; the
     // locked flag too.
     const qint64 first = newest().integer(QStringLiteral("RoomID"));
-    conn().execute(QStringLiteral("UPDATE Groups SET Type = 9 WHERE GID = ?"), {ward_});
+    owner().execute(QStringLiteral("UPDATE Groups SET Type = 9 WHERE GID = ?"), {ward_});
     delete f_;
     f_ = testsupport::openShown<DeclaredRoomsForm>();
     auto* type = field<ui::DataCombo>("dbc_Group");

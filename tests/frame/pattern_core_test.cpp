@@ -350,6 +350,7 @@ TEST_F(PatternCore, NavigationCountersAreThoseOfTheRowsAfterEveryChange) {
     };
     db::Connection other; // another workstation
     ASSERT_TRUE(other.open(conn().settings())) << qPrintable(other.lastError());
+    testsupport::logOnElsewhere(other);
     QList<qint64> a;
     for (int i = 0; i < 9; ++i) {
         a << add(conn(), "A");

@@ -92,7 +92,7 @@ protected:
         return value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
     qint64 insert(const QString& sql, const QVariantList& params, const char* key) {
-        return conn().insertReturningId(sql, params, QLatin1String(key));
+        return owner().insertReturningId(sql, params, QLatin1String(key));
     }
     // A row with the table's next code, where the table has codes.
     int nextCode(const char* table, const char* column) {
@@ -141,7 +141,7 @@ protected:
     }
     // A product that names `key` in `column`.
     void product(const char* column, qint64 key) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, %1) VALUES (?, ?, ?)")
                 .arg(QLatin1String(column)),

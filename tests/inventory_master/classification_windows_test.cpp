@@ -88,15 +88,15 @@ protected:
              [this] { empty({"gen_StoreInfo"}); }, // under the delivered "Main Hospital"
              [this](const QString& t) { return store(t, 1); },
              [this](qint64 k) {
-                 conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SessionID, "
-                                               "Type, StoreID) VALUES (1, 1, 'SALES', ?)"),
-                                {k});
+                 owner().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SessionID, "
+                                                "Type, StoreID) VALUES (1, 1, 'SALES', ?)"),
+                                 {k});
              }},
         };
     }
     void empty(std::initializer_list<const char*> tables) {
         for (const char* t : tables)
-            conn().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+            owner().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
     }
     // The window's record with `key` shown, as a click on its list row shows it.
     static void show(MasterDataForm* f, qint64 key) {
@@ -231,7 +231,7 @@ TEST_F(ClassWindows, TitlesAreUniqueOverTheTableWithoutRegardToCaseAndStoredClea
 }
 
 TEST_F(ClassWindows, ARecordInUseIsRefusedEvenWithoutADeleteRule) {
-    conn().execute(QStringLiteral("DELETE FROM TableRelationships"));
+    owner().execute(QStringLiteral("DELETE FROM TableRelationships"));
     for (const Kind& k : kinds()) {
         SCOPED_TRACE(k.window);
         k.prepare();
@@ -304,7 +304,7 @@ TEST_F(ClassWindows, WithoutAParentTheWindowClosesAndWithOnlyDiscontinuedOnesOnl
     };
     empty({"gen_StoreInfo", "gen_Units", "gen_UnitCategoriesInfo", "gen_CategoryInfo",
            "gen_GroupInfo"});
-    conn().execute(QStringLiteral("DELETE FROM gen_BusinessUnitsInfo"));
+    owner().execute(QStringLiteral("DELETE FROM gen_BusinessUnitsInfo"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         messages().clear();
@@ -560,8 +560,8 @@ TEST_F(ClassWindows, TheDiscontinueBoxIsKeptUnseenExceptForCompanies) {
 }
 
 TEST_F(ClassWindows, AGroupWithoutAValidCodeCannotBeUpdated) {
-    conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, "
-                                  "Discontinue) VALUES (0, 'Loose', '', 0)"));
+    owner().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, "
+                                   "Discontinue) VALUES (0, 'Loose', '', 0)"));
     auto* g = open<frm_GroupInfo>();
     messages().answerYes();
     click(g->cmd_Edit);

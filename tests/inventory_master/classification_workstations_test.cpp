@@ -52,12 +52,12 @@ TEST_F(ClassWorkstations, OneTitleSavedOnTwoWorkstationsIsStoredOnce) {
         // every window takes, and without it: the unique index refuses the second row.
         for (const bool locks : {true, false}) {
             SCOPED_TRACE(locks ? "the other takes the lock" : "the other takes no lock");
-            conn().execute(QStringLiteral("DELETE FROM ") + c.table + QStringLiteral(" WHERE ") +
-                           (c.table == QLatin1String("gen_StoreInfo") ? QStringLiteral("StoreName")
-                            : c.table == QLatin1String("gen_Units")
-                                ? QStringLiteral("UnitTitle")
-                                : QStringLiteral("CategoryTitle")) +
-                           QStringLiteral(" = 'Drops'"));
+            owner().execute(QStringLiteral("DELETE FROM ") + c.table + QStringLiteral(" WHERE ") +
+                            (c.table == QLatin1String("gen_StoreInfo") ? QStringLiteral("StoreName")
+                             : c.table == QLatin1String("gen_Units")
+                                 ? QStringLiteral("UnitTitle")
+                                 : QStringLiteral("CategoryTitle")) +
+                            QStringLiteral(" = 'Drops'"));
             messages().clear();
             const QString error = testsupport::actWhileAnotherWrites(
                 conn().settings(),

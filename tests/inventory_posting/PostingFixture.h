@@ -166,12 +166,12 @@ protected:
                                               {kPurchaseReturn, 110000},
                                               {kPurchaseReturnExpense, 110000},
                                               {kPurchaseReturnDiscount, 110000}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
                 {account, QStringLiteral("Account %1").arg(account), parent});
-        branch = conn().insertReturningId(
+        branch = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
             {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
@@ -204,14 +204,14 @@ protected:
     }
 
     qint64 party(const QString& title, const QVariant& account) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
                 "VALUES (?, 3, 2, ?)"),
             {title, account}, QStringLiteral("PartyID"));
     }
     qint64 product(int code, const QString& title) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) VALUES (?, ?)"),
             {code, title}, QStringLiteral("ProductID"));
@@ -285,9 +285,25 @@ protected:
         d.cashReceived = cash;
         d.customerName = customerName;
         d.lines = std::move(lines);
-        save(d, classFor(type));
+        savedElsewhere(d, classFor(type));
         return d.salesVNo;
     }
+
+    // A document another workstation saved, as its window stores it: on PostgreSQL one logged on
+    // as the administrator (the case's user may hold the rights of the window under test alone).
+    qint64 savedElsewhere(inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
+        if (!testsupport::usingPostgres())
+            return save(d, posting);
+        if (!elsewhere_)
+            elsewhere_ = testsupport::connectAsWorkstation(conn());
+        db::Transaction t(*elsewhere_);
+        const qint64 id = inventory_posting::SaveNewDocument(*elsewhere_, d, posting);
+        EXPECT_NE(id, 0) << (posting ? posting->refusal().toStdString() : std::string());
+        if (id != 0)
+            t.commit();
+        return id;
+    }
+    std::unique_ptr<db::Connection> elsewhere_;
 
     // Go in a document window with a number typed: the document's own while browsing, the one
     // to fill from while entering.
@@ -541,7 +557,7 @@ protected:
     }
     // An opening stock of the product in the working session.
     void stock(qint64 product, double quantity) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
                 "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
@@ -549,7 +565,7 @@ protected:
     }
     // A product in use with its code, title and sale price (none: NULL).
     qint64 pricedProduct(int code, const QString& title, const QVariant& price) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
                 "VALUES (?, ?, ?, 0)"),
@@ -557,17 +573,17 @@ protected:
     }
     // The workstation's cash party "Counter Cash" on its own account, made gMyCashPartyID.
     void counterCashParty(qint64 account) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
                 "120000, 3)"),
             {account});
         gMyCashPartyID =
-            conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
-                                                    "PartyTitle, AccountNo, ShowIn, Discontinue) "
-                                                    "VALUES (?, 'Counter Cash', ?, 2, 0)"),
-                                     {account, account}, QStringLiteral("PartyID"));
+            owner().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
+                                                     "PartyTitle, AccountNo, ShowIn, Discontinue) "
+                                                     "VALUES (?, 'Counter Cash', ?, 2, 0)"),
+                                      {account, account}, QStringLiteral("PartyID"));
     }
     // What the counter windows sell: the workstation's cash party on `account`, gauze (code 101
     // at 12.5, 7 in stock) and saline (code 102 at 40, 50 in stock), every business unit in use.
@@ -581,7 +597,7 @@ protected:
                                  pricedProduct(102, QStringLiteral("Saline"), 40)};
         stock(goods.gauze, 7);
         stock(goods.saline, 50);
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         return goods;
     }
     // The window shown and active, as the main window opens it.
@@ -673,12 +689,12 @@ protected:
     // A package in use of the products given, each with its quantity.
     qint64 addPackage(int code, const QString& name,
                       const QList<std::pair<qint64, int>>& products) {
-        const qint64 id = this->conn().insertReturningId(
+        const qint64 id = this->owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)"),
             {code, name}, QStringLiteral("PackageID"));
         for (const auto& [product, quantity] : products)
-            this->conn().execute(
+            this->owner().execute(
                 QStringLiteral(
                     "INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
                 {id, product, quantity});

@@ -42,9 +42,10 @@ TEST_F(PostingTest, EveryKindIsATypeOfTheDocumentsAndNumbersWithItsPrefix) {
     QStringList expected;
     for (const DocumentKind& k : inventory_master::DocumentKinds()) {
         SCOPED_TRACE(k.type.toStdString());
-        conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
-                                      "BusinessUnitID, Type) VALUES (7, ?, ?, ?, ?)"),
-                       {workingDay(), session, branch, k.type});
+        owner().execute(
+            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
+                           "BusinessUnitID, Type) VALUES (7, ?, ?, ?, ?)"),
+            {workingDay(), session, branch, k.type});
         expected << k.type + QLatin1Char(' ') + k.numberPrefix + QStringLiteral("7");
         // Each window's kind of that Type, and its posting, stand by these facts.
         EXPECT_EQ(kindOf(k.type).facts().type, k.type);

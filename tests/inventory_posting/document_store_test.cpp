@@ -69,6 +69,10 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
          0, QStringLiteral("Net Stock Receive|Ward 3|||0|0|"), QStringLiteral("<none>"),
          QStringLiteral("in")},
     };
+    // The entering user is the one logged on (on PostgreSQL the server stamps him whatever the
+    // document says, on the stock vouchers too, whose store leaves him out): user 7, with every
+    // right.
+    testsupport::grantRights(conn(), {}, testsupport::kAllRights, 7);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         std::unique_ptr<DocumentPosting> posting = postingFor(k.type);
@@ -92,13 +96,16 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
         const auto text = [&](const char* f) {
             return h.isNull(QLatin1String(f)) ? QStringLiteral("<none>") : h.text(QLatin1String(f));
         };
+        const QString stored = k.stored.endsWith(QLatin1Char('|')) && testsupport::usingPostgres()
+                                   ? k.stored + QLatin1Char('7')
+                                   : k.stored;
         EXPECT_EQ(
             QStringList({text("CustomerName"), text("Remarks"), h.text(QStringLiteral("PartyID")),
                          h.text(QStringLiteral("PackageID")),
                          QString::number(h.number(QStringLiteral("Expense"))),
                          h.text(QStringLiteral("Paid")), h.text(QStringLiteral("EntryLoginID"))})
                 .join(QLatin1Char('|')),
-            k.stored);
+            stored);
         EXPECT_EQ(h.text(QStringLiteral("ReadOnly")), QStringLiteral("0"));
         EXPECT_FALSE(h.isNull(QStringLiteral("EntryDateTime")));
         EXPECT_EQ(h.date(QStringLiteral("SalesDate")), QDate(2024, 8, 15));
@@ -503,8 +510,8 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 // steady state, the closing), so that a change that asks the server more often fails here. A save
 // is four: the locks with the header's insert; the lines and their stock rows with the stock's
 // check, the accounts' read and the vouchers' keys; the vouchers, their lines and the links with
-// the totals' check; the token with the COMMIT (the first save of a server process that no clerk
-// logged on through sends its token before the COMMIT, the row's key being the server's to give).
+// the totals' check; the token with the COMMIT (also at the first save: the log-on made the
+// process's token row ahead, as it does for every workstation, which writes only once logged on).
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -527,6 +534,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
     EXPECT_EQ(workstation.roundTrips(), 1);
+    testsupport::logOnElsewhere(workstation);
     const auto saveOn = [&] {
         Cls_Sales posting;
         inventory_posting::InventoryDocument d = invoice();
@@ -537,7 +545,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(saveOn(), 5) << "the process's first save: its token answered before the COMMIT";
+    EXPECT_EQ(saveOn(), 4) << "the first save: its token row made with the log-on";
     EXPECT_EQ(saveOn(), 4);
     // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
     // lines in one statement, the vouchers it links read once.
@@ -558,7 +566,8 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     EXPECT_EQ(editOn(), 13);
     const qint64 open = workstation.roundTrips();
     workstation.close();
-    EXPECT_EQ(workstation.roundTrips() - open, 1); // its save token's row taken away
+    // Its log-on ended and its save token's row taken away.
+    EXPECT_EQ(workstation.roundTrips() - open, 2);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")).toInt(), 20);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")).toInt(), 20);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});

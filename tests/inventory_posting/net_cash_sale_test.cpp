@@ -50,9 +50,9 @@ protected:
         gCashPartyID = gMyCashPartyID;
         gMyCashPartyID = customer;
         // Patient 1, the delivered one, stands for no patient in particular.
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
                            "(12, 'Amna Bibi', 1), (13, 'Old Patient', 1)"));
         drip = addPackage(1, QStringLiteral("Drip"), {{saline, 2}});
@@ -104,7 +104,7 @@ protected:
 TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     // Patient 12 is admitted, with medicines of 900 after the discount, 500 paid at the pharmacy
     // and a return of 100.4 not settled in cash: 299.6 owed, shown whole.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
             "VALUES (1, 1, ?, 12, 'ADMIT')"),
@@ -114,10 +114,10 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
                        "GrossAmount, SpecialDiscount, CashReceived) VALUES (90, ?, ?, ?, ?, ?, 0)");
     // Dated within the stay: the stay's own documents make its balance.
     const QDateTime during(gDailyDate, QTime(9, 0));
-    conn().execute(sale, {during, QStringLiteral("SALES"), QStringLiteral("12"), 1000, 100});
-    conn().execute(sale, {during, QStringLiteral("SRETURN"), QStringLiteral("12"), 100.4, 0});
-    conn().execute(sale, {during, QStringLiteral("SALES"), QStringLiteral("13"), 700, 0});
-    conn().execute(
+    owner().execute(sale, {during, QStringLiteral("SALES"), QStringLiteral("12"), 1000, 100});
+    owner().execute(sale, {during, QStringLiteral("SRETURN"), QStringLiteral("12"), 100.4, 0});
+    owner().execute(sale, {during, QStringLiteral("SALES"), QStringLiteral("13"), 700, 0});
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, PatientID, ReceiptTypeID, "
             "Type, Amount, TotalAmount) VALUES (1, ?, 12, ?, 'REC', 500, 500)"),
@@ -446,7 +446,7 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 
     // A user who may only edit updates; Paid stays as stored.
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 0 WHERE SalesID = ?"), {id});
+    owner().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 0 WHERE SalesID = ?"), {id});
     testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, QStringLiteral("EDIT"));
     reopen();
     ASSERT_EQ(shown(), id);
@@ -577,7 +577,7 @@ TEST_F(NetCashSale, WithoutASessionChosenTheListHoldsEverySessionsSales) {
     open();
     EXPECT_EQ(f->navigation().recordCount, 1);
     EXPECT_EQ(shown(), own);
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     reopen();
     ASSERT_FALSE(f->dbc_Session->hasChoice());
     EXPECT_EQ(f->navigation().recordCount, 2);
@@ -613,8 +613,8 @@ TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
                                                            << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Sales Bill Invoice"))) << text.toStdString();
     // Without remarks the title still names the patient.
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"),
-                   {shown()});
+    owner().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"),
+                    {shown()});
     EXPECT_TRUE(printedText(QStringLiteral("netcash-noremarks.pdf"))
                     .contains(QLatin1String("12 - Amna Bibi")));
 }

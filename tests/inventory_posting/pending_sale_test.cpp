@@ -32,8 +32,9 @@ protected:
         CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
-                                      "VALUES (12, 'Amna Bibi', 1)"));
+        owner().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                           "VALUES (12, 'Amna Bibi', 1)"));
         // A package of two gauze and three of a product no longer on file; one without products.
         dressing = addPackage(1, QStringLiteral("Dressing"), {{gauze, 2}, {9999, 3}});
         emptyPackage = addPackage(2, QStringLiteral("Empty Kit"), {});
@@ -249,7 +250,7 @@ TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(), QString());
     messages().answerYes();
     click(f->cmd_Close);
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (2, 'Ward Stock', 1)"));
     startNew();
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"));
@@ -342,7 +343,7 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         << "the id stored";
     // An update keeps the Type, the one who entered it and Paid, and writes no stock or vouchers.
     const qint64 id = shown();
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 5, Paid = 0 WHERE SalesID = ?"),
         {id});
     f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed

@@ -38,26 +38,26 @@ protected:
         if (HasFatalFailure())
             return;
         partyCode = QString::number(kSupplier);
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
-        conn().execute(
+        owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel) VALUES (?, 'Alpha Pharma', 'ASSESTS', 'Detail', "
                 "120000, 3)"),
             {kSupplier});
         supplier =
-            conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
-                                                    "PartyTitle, AccountNo, ShowIn, Discontinue) "
-                                                    "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
-                                     {kSupplier, kSupplier}, QStringLiteral("PartyID"));
+            owner().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
+                                                     "PartyTitle, AccountNo, ShowIn, Discontinue) "
+                                                     "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
+                                      {kSupplier, kSupplier}, QStringLiteral("PartyID"));
         const QString product =
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
                            "SalePrice, Discontinue) VALUES (?, ?, ?, ?, 0)");
-        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12},
-                                         QStringLiteral("ProductID"));
-        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25},
+        gauze = owner().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12},
                                           QStringLiteral("ProductID"));
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        saline = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25},
+                                           QStringLiteral("ProductID"));
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")},
                                  QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
         open();
@@ -135,9 +135,9 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
 // The party's balance shows for a party chosen by a title half typed and left, as for one picked
 // from the combo's list; a party set by the window (New's) shows none.
 TEST_F(PurchaseInvoice, AHalfTypedPartyShowsItsBalanceAsAPickDoes) {
-    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                                  "DrAmount, CrAmount) VALUES (?, ?, -350, 0, -350)"),
-                   {session, kSupplier});
+    owner().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                                   "DrAmount, CrAmount) VALUES (?, ?, -350, 0, -350)"),
+                    {session, kSupplier});
     startNew();
     auto* party = testsupport::field<ui::DataCombo>(f, "dbc_Party");
     auto* balance = testsupport::field<QLabel>(f, "lbl_Balance");
@@ -233,7 +233,7 @@ TEST_F(PurchaseInvoice, ThePrintNamesTheUnitShownOrElseTheCompany) {
     for (bool unitShown : {true, false}) {
         SCOPED_TRACE(unitShown);
         if (!unitShown)
-            conn().execute(
+            owner().execute(
                 QStringLiteral("UPDATE data_SalesInfo SET BusinessUnitID = 0 WHERE SalesID = ?"),
                 {id});
         delete f.data();
@@ -282,7 +282,7 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
         EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PRate")->text(), QLatin1String(c.after));
     }
     // A discontinued product reached by its code is no product.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"),
         {saline});
     f->FillCombo();
@@ -295,7 +295,7 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
 TEST_F(
     PurchaseInvoice,
     ACodeOfNoProductOrOfOneWithoutAPurchasePriceZeroesBothRatesAndTheOnlyLineTakenBackZeroesTheTotals) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"),
         {saline});
     f->FillCombo();
@@ -385,8 +385,8 @@ TEST_F(PurchaseInvoice,
     const qint64 id = f->navigation().currentKey;
     const Links before = links(id);
     // The product's sale price changed since: the line shows the price of now.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"),
-                   {saline});
+    owner().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"), {saline});
     delete f.data();
     testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("EDIT"));
     open();
@@ -661,7 +661,7 @@ TEST_F(PurchaseInvoice,
     const qint64 first = stored(gDailyDate);
     const qint64 second = stored(gDailyDate);
     const qint64 third = stored(gDailyDate);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_ProductsInfo SET UnitPrice = 9, SalePrice = 11 WHERE ProductID = ?"),
         {gauze});
@@ -734,9 +734,9 @@ TEST_F(PurchaseInvoice, AnUpdateWritesOnlyThePricesItChangedAndNeverOverAnotherW
                  QStringLiteral("Batch came late"));
         EXPECT_EQ(savedShown(f), id);
         EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(11.0, 77.7));
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 13 WHERE "
-                                      "ProductID = ?"),
-                       {gauze});
+        owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 13 WHERE "
+                                       "ProductID = ?"),
+                        {gauze});
         f->ShowKey(id);
     }
 
@@ -799,9 +799,9 @@ TEST_F(PurchaseInvoice, AnOlderPurchaseUpdatedNeverPutsBackTheRatesOfANewerOne) 
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
-                                  "WHERE ProductID = ?"),
-                   {gauze});
+    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
+                                   "WHERE ProductID = ?"),
+                    {gauze});
     f->takeLineBack(0);
     type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("11.3"));
     click(f->cmd_AddEntry);
@@ -816,9 +816,9 @@ TEST_F(PurchaseInvoice, AnOlderPurchaseUpdatedNeverPutsBackTheRatesOfANewerOne) 
     click(f->cmd_Close);
 
     // A new purchase's line at the rates proposed when the product was chosen.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
-                                  "WHERE ProductID = ?"),
-                   {gauze});
+    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
+                                   "WHERE ProductID = ?"),
+                    {gauze});
     startNew();
     line(101, "1", "11", "13");
     newerPurchase();
@@ -836,12 +836,12 @@ namespace {
 // the code box as typed, the rates "0" and no stock. The print style list is open in every mode
 // and the expiry picker too (no mode touches either), Auto Print while browsing only.
 TEST_F(PurchaseInvoice, ADiscontinuedCodeShowsItsRatesAnUnpricedChoiceKeepsTheCodeTyped) {
-    const qint64 retired = conn().insertReturningId(
+    const qint64 retired = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
                        "SalePrice, Discontinue) VALUES (103, 'Retired Swab', 30, 36, 1)"),
         {}, QStringLiteral("ProductID"));
     stock(retired, 4);
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
                        "Discontinue) VALUES (104, 'Sample Pack', 5, 0)"));
     delete f.data();

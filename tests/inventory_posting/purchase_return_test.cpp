@@ -38,13 +38,13 @@ protected:
         if (HasFatalFailure())
             return;
         partyCode = QString::number(kSupplierCode);
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 1, Discontinue = 0 "
                            "WHERE PartyID = ?"),
             {kSupplierCode, supplier});
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInv_PReturnVoucher")},
                                  QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
         // The settings are the program's globals: each test starts from the same.
@@ -155,7 +155,7 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
     gAllowDuplicateInSystemVouchers = false;
     gCheckStockQtyInSales = true; // and no stock of either product
     const qint64 product3 = product(3, QStringLiteral("Cotton"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_ProductsInfo SET UnitPrice = 0.125, Discontinue = 0 WHERE ProductID = ?"),
         {product3});
@@ -168,10 +168,10 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
                                  {.productId = productA, .quantity = 2, .unitRate = 10},
                                  {.productId = productB, .quantity = 1, .unitRate = 5}},
                                 4, 1.5, 20);
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_SalesInfo SET GrossAmount = 99 WHERE Type = 'PURCHASE'"));
     const qint64 empty = invoice(session, {}, 7, 0, 3);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_SalesInfo SET GrossAmount = 55 WHERE SalesVNo = ? AND Type = 'PURCHASE'"),
         {empty});
@@ -325,7 +325,7 @@ TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheRe
 }
 
 TEST_F(PurchaseReturn, AProductWithoutAPurchasePriceIsNotTakenByItsCodeAndAsksForARateInTheList) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"),
         {productB});
     f->FillCombo();
@@ -402,8 +402,8 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
                 "StockOut = 1 AND OutAmount = 4))"),
             {id, productA, productB}),
         2);
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
-                   {id});
+    owner().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
+                    {id});
     f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     const Links posted = links(id);
     messages().answerYes();

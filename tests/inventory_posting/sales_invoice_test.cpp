@@ -166,16 +166,16 @@ protected:
         const QString party =
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, "
                            "Discontinue) VALUES (?, ?, ?, ?, 0)");
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
-        buyer = conn().insertReturningId(party,
-                                         {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
-                                         QStringLiteral("PartyID"));
+        owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
+        buyer = owner().insertReturningId(party,
+                                          {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
+                                          QStringLiteral("PartyID"));
         counterCashParty(kCashParty);
         gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
         saline = pricedProduct(102, QStringLiteral("Saline"), 40);
         unpriced = pricedProduct(103, QStringLiteral("Sample Pack"), QVariant());
         stock(gauze, 7);
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         gCheckStockQtyInSales = true;
         gAllowDuplicateInSystemVouchers = false;
         gModifyBackDateVouchers = false;
@@ -354,8 +354,8 @@ TEST_F(SalesInvoice, AKindsOwnFieldWithAColumnIsCheckedStoredAndShownAgain) {
 }
 
 TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessages) {
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"),
-                   {gauze});
+    owner().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"), {gauze});
     QPointer<TwoRateWindow> w = testsupport::openShown<TwoRateWindow>();
     auto* prate = testsupport::field<QLineEdit>(w, "txt_PRate");
     auto* srate = testsupport::field<QLineEdit>(w, "txt_SRate");
@@ -695,8 +695,8 @@ namespace {
 TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter) {
     gCompanyName = QStringLiteral("City Hospital");
     gLetterHeadFooter = QStringLiteral("Thank you for your visit");
-    conn().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
-                   {QStringLiteral("Asad Khan")});
+    owner().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
+                    {QStringLiteral("Asad Khan")});
     stock(saline, 5);
     open();
     startNew();
@@ -708,8 +708,8 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("50"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryDateTime = ? WHERE SalesID = ?"),
-                   {QDateTime(QDate(2025, 1, 5), QTime(15, 7)), shown()});
+    owner().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryDateTime = ? WHERE SalesID = ?"),
+                    {QDateTime(QDate(2025, 1, 5), QTime(15, 7)), shown()});
     QTemporaryDir dir;
     for (const QString& style : inventory_posting::kInvoiceStyles) {
         SCOPED_TRACE(style.toStdString());
@@ -731,7 +731,7 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
                                  style + QStringLiteral(".pdf"));
     }
     // An invoice without lines still prints its header.
-    conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {shown()});
+    owner().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {shown()});
     const report::ReportObject empty = printed(f, QStringLiteral("Style-2"));
     ASSERT_FALSE(empty.isNull()) << messages().lastText().toStdString();
     EXPECT_TRUE(empty.text().contains(QStringLiteral("Zeta Traders")));
@@ -880,7 +880,7 @@ TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
 }
 
 TEST_F(SalesInvoiceCycle, NewWithoutACurrentSessionAsksForOne) {
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     open();
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Session"));
@@ -958,6 +958,7 @@ TEST_F(SalesInvoice, ABatchRefusedByItsThirdStatementRollsBackWholeInTheWindowsW
     {
         db::Connection other;
         ASSERT_TRUE(other.open(conn().settings())) << qPrintable(other.lastError());
+        testsupport::logOnElsewhere(other);
         other.execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {spare});
     }
     messages().clear();
@@ -999,6 +1000,7 @@ TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
     }
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
+    testsupport::logOnElsewhere(workstation);
     testsupport::logOnAs(workstation, 1);
     db::Connection* const before = db::gConnection;
     db::gConnection = &workstation;

@@ -42,24 +42,26 @@ protected:
             return;
         counterCashParty(kReturnCounterCash);
         gCashPartyID = gMyCashPartyID;
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 0, Discontinue = 0 "
                            "WHERE PartyID = ?"),
             {kReturnCustomerCode, customer});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "UPDATE gen_PartiesInfo SET ShowIn = 1, Discontinue = 0 WHERE PartyID = ?"),
             {supplier});
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         // Patient 12 admitted, with a medicine bill of 300 of an earlier sale; patient 40000 at
         // home.
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
-                                      "VALUES (12, 'Amna Bibi', 1)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
-                                      "VALUES (40000, 'Bilal Ahmed', 1)"));
-        conn().execute(
+        owner().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                           "VALUES (12, 'Amna Bibi', 1)"));
+        owner().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                           "VALUES (40000, 'Bilal Ahmed', 1)"));
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, PatientID, Type) "
                 "VALUES (1, ?, 12, 'ADMIT')"),
@@ -206,7 +208,7 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     // No. 50 of the earlier session only.
     const qint64 older = sale(olderSession, customer, QStringLiteral("12"),
                               {{.productId = productB, .quantity = 9, .unitRate = 1}});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_SalesInfo SET SalesVNo = 50 WHERE SalesVNo = ? AND SessionID = ?"),
         {older, olderSession});
@@ -216,7 +218,7 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
                                 {.productId = productA, .quantity = 2, .unitRate = 10},
                                 {.productId = productB, .quantity = 1, .unitRate = 5}},
                                4, 1.5, 20);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_SalesInfo SET GrossAmount = 99 WHERE SalesVNo = ? AND SessionID = ?"),
         {number, session});
@@ -360,8 +362,8 @@ TEST_F(SalesReturn, SaveAndUpdateBringTheLinesIntoStockUnderTheSameVouchersAndKe
     testsupport::grantRights(conn(), {QStringLiteral("mnuInv_SRVoucher")}, QStringLiteral("EDIT"));
     open();
     EXPECT_FALSE(f->cmd_New->isEnabled());
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
-                   {id});
+    owner().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
+                    {id});
     f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     messages().answerYes();
     click(f->cmd_Edit);
@@ -480,7 +482,7 @@ TEST_F(SalesReturn, ACashPartyReturnPrintsThePatientsIdAsThePartyInEveryStyle) {
 
 TEST_F(SalesReturn,
        ARateOfNoneOrZeroIsRefusedWithoutAPurchaseRateCheckAndTheOnlyLineTakenBackZeroesTheTotals) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = NULL WHERE ProductID = ?"),
         {productB});
     f->FillCombo();

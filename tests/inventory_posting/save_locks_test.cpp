@@ -262,6 +262,7 @@ TEST_F(SaveLocks, AFoldWaitsForADayTotalHeldElsewhereAndNeverDeadlocks) {
         db::Connection look;
         if (!look.open(settings))
             throw db::DbError(look.lastError(), QString());
+        testsupport::logOnElsewhere(look);
         db::Transaction t(c);
         c.query(QStringLiteral("SELECT StockIn FROM StockDayTotals WHERE SessionID = ? AND "
                                "ProductID = ? FOR UPDATE"),

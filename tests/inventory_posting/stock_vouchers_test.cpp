@@ -37,11 +37,11 @@ protected:
         const QString product =
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
                            "Discontinue) VALUES (?, ?, ?, 0)");
-        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5},
-                                         QStringLiteral("ProductID"));
-        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 40},
+        gauze = owner().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5},
                                           QStringLiteral("ProductID"));
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        saline = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 40},
+                                           QStringLiteral("ProductID"));
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         // A purchase of gauze at 2.5, then one at 3: the code proposes the later.
         for (double rate : {2.5, 3.0}) {
             inventory_posting::InventoryDocument d = document(QStringLiteral("PURCHASE"), 0);
@@ -97,7 +97,7 @@ protected:
     qint64 stored(const QString& type) {
         inventory_posting::InventoryDocument d = document(type, 6);
         d.lines = {{.productId = gauze, .quantity = 2, .unitRate = 3}};
-        return save(d, classFor(type));
+        return savedElsewhere(d, classFor(type));
     }
     // The report viewers open, each closed as it is counted.
     int viewersClosed() {
@@ -285,8 +285,8 @@ TEST_F(StockVouchers, ABackDatedVoucherIsLockedUnlessBackDatedChangesAreAllowed)
         SCOPED_TRACE(testing::Message() << (c.voucher == today ? "today" : "yesterday") << " "
                                         << c.backDates << " " << c.readOnly);
         gModifyBackDateVouchers = c.backDates;
-        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = ? WHERE SalesID = ?"),
-                       {c.readOnly, c.voucher});
+        owner().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = ? WHERE SalesID = ?"),
+                        {c.readOnly, c.voucher});
         w->ShowKey(c.voucher);
         EXPECT_EQ(w->cmd_Edit->isEnabled(), c.open);
         EXPECT_EQ(w->cmd_Delete->isEnabled(), c.open);
@@ -378,7 +378,7 @@ TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     // A voucher stored without its name prints the name the window gives it.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_SalesInfo SET CustomerName = NULL WHERE SalesID = ?"),
         {shown()});
     QTemporaryDir dir;
@@ -594,7 +594,7 @@ TEST_F(StockVouchers, ADeleteTakesTheVoucherItsStockAndPostingAndShowsANeighbour
     const qint64 voucher = links(second).account;
     ASSERT_GT(voucher, 0);
     // A voucher's delete asks no relationship: its own stock rows and posting go with it.
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
         "ForeignKey, ErrorMessage) VALUES ('DATA_SALESINFO', 'SALESID', 'data_StockInfo', "
         "'VoucherID', 'This Voucher is Used in Stock...')"));
@@ -643,7 +643,7 @@ TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanw
     elsewhere.show();
     elsewhere.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
         "VALUES (103, 'Swabs', 5, 0)"));
     w->activateWindow();

@@ -43,14 +43,14 @@ protected:
         empty =
             id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty Region', 0)",
                "RegionID");
-        area =
-            conn().insertReturningId(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, "
-                                                    "RegionID, Discontinue) VALUES ('Town', ?, 0)"),
-                                     {north}, QStringLiteral("AreaID"));
-        sector =
-            conn().insertReturningId(QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, "
-                                                    "AreaID, Discontinue) VALUES ('Market', ?, 0)"),
-                                     {area}, QStringLiteral("SectorID"));
+        area = owner().insertReturningId(
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, "
+                           "RegionID, Discontinue) VALUES ('Town', ?, 0)"),
+            {north}, QStringLiteral("AreaID"));
+        sector = owner().insertReturningId(
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, "
+                           "AreaID, Discontinue) VALUES ('Market', ?, 0)"),
+            {area}, QStringLiteral("SectorID"));
         customer = party(41, QStringLiteral("Ali Traders"));
         supplier = party(42, QStringLiteral("Pharma Supplies"));
     }
@@ -60,10 +60,10 @@ protected:
     }
 
     qint64 id(const char* sql, const char* key) {
-        return conn().insertReturningId(QString::fromLatin1(sql), {}, QString::fromLatin1(key));
+        return owner().insertReturningId(QString::fromLatin1(sql), {}, QString::fromLatin1(key));
     }
     qint64 party(int code, const QString& title) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
                            "Discontinue, ShowIn) "
                            "VALUES (?, ?, ?, ?, 0, 2)"),
@@ -83,7 +83,7 @@ protected:
         int user = 0;
     };
     qint64 doc(const Doc& d) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
                            "BusinessUnitID, Type, PartyID, "
                            "CustomerName, Remarks, TotalAmount, Expense, GrossAmount, "
@@ -262,8 +262,8 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
     auto* types = named<ui::DataCombo>(w, "dbc_PartyType");
     const int typesListed = types->count();
     ASSERT_GT(typesListed, 0);
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTypeID = NULL"));
-    conn().execute(QStringLiteral("DELETE FROM gen_PartyTypesInfo"));
+    owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTypeID = NULL"));
+    owner().execute(QStringLiteral("DELETE FROM gen_PartyTypesInfo"));
     frame::LookupField::refillAll(w);
     EXPECT_EQ(types->count(), typesListed);
 
@@ -278,14 +278,14 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
 }
 
 TEST_F(InvoiceReportsTest, DetailRepeatsTheHeaderOnEveryLineAndKeepsANullRemarks) {
-    const qint64 product = conn().insertReturningId(
+    const qint64 product = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) "
                        "VALUES (5, 'Syrup', 0)"),
         {}, QStringLiteral("ProductID"));
     const qint64 sale = doc({.number = 4, .total = 60, .discount = 5, .cash = 10});
     const qint64 issue = doc({.type = "ISSUE", .number = 4, .total = 60});
     for (qint64 s : {sale, sale, sale, issue})
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
                            "VALUES (?, ?, 2, 10)"),
             {s, product});
@@ -335,7 +335,7 @@ protected:
         InvoiceReportsTest::SetUp();
         for (auto [no, title] :
              {std::pair{489901, "Sales"}, {489902, "Sales Expense"}, {489903, "Sales Discount"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "AccountLevel) VALUES (?, ?, 'INCOME', 'Detail', 4)"),

@@ -46,12 +46,12 @@ protected:
         testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail2")},
                                  testsupport::kAllRights);
         gModifyBackDateVouchers = true;
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (1, 'Morning', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (?, 'Night', 0)"),
-                       {kBookingShift});
-        conn().execute(
+        owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                       "Discontinue) VALUES (1, 'Morning', 0)"));
+        owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                       "Discontinue) VALUES (?, 'Night', 0)"),
+                        {kBookingShift});
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
                 "VALUES (?, 210007, 'Dr. Amjad', 0, 0)"),
@@ -60,25 +60,26 @@ protected:
         const QString category =
             QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
                            "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, ?, ?)");
-        conn().execute(category, {kGroupCp, 1, QStringLiteral("Blood CP"), 100,
-                                  1}); // discontinued, still listed
-        conn().execute(category, {kGroupEmpty, 2, QStringLiteral("Allergy Panel"), 50, 0});
-        conn().execute(category,
-                       {kGroupFree, 3, QStringLiteral("Renal Free"), 0, 0}); // no rate: not listed
+        owner().execute(category, {kGroupCp, 1, QStringLiteral("Blood CP"), 100,
+                                   1}); // discontinued, still listed
+        owner().execute(category, {kGroupEmpty, 2, QStringLiteral("Allergy Panel"), 50, 0});
+        owner().execute(category,
+                        {kGroupFree, 3, QStringLiteral("Renal Free"), 0, 0}); // no rate: not listed
         const QString test = QStringLiteral(
             "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
             "TestRate, DefaultValueT, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
-        conn().execute(
+        owner().execute(
             test, {kSingleSugar, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("  neg  ")});
-        conn().execute(test, {kCpHb, 2, QStringLiteral("Hb"), kGroupCp, 0, QStringLiteral(" 12 ")});
-        conn().execute(test,
-                       {kCpTlc, 3, QStringLiteral("TLC"), kGroupCp, 20, QStringLiteral(" 4000 ")});
-        conn().execute(test, {kCpEsr, 4, QStringLiteral("ESR"), kGroupCp, 30, QVariant()});
-        conn().execute(test,
-                       {kFreeUrea, 5, QStringLiteral("Urea"), kGroupFree, 0, QStringLiteral("20")});
+        owner().execute(test,
+                        {kCpHb, 2, QStringLiteral("Hb"), kGroupCp, 0, QStringLiteral(" 12 ")});
+        owner().execute(test,
+                        {kCpTlc, 3, QStringLiteral("TLC"), kGroupCp, 20, QStringLiteral(" 4000 ")});
+        owner().execute(test, {kCpEsr, 4, QStringLiteral("ESR"), kGroupCp, 30, QVariant()});
+        owner().execute(
+            test, {kFreeUrea, 5, QStringLiteral("Urea"), kGroupFree, 0, QStringLiteral("20")});
     }
     void patient(qint64 id, const QString& name, const QString& phone) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                 "PhoneNo, Address) VALUES (?, ?, '28', 1, '', ?, 'Johar Town')"),
@@ -87,7 +88,7 @@ protected:
     void receipt(qint64 number, const QString& type, qint64 session, qint64 patientId,
                  const QVariant& doctor, double amount, const QDateTime& at,
                  const QString& remarks) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
                 "PatientID, PartyID, TotalAmount, Remarks, Type, EntryDateTime) "
@@ -229,12 +230,12 @@ TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmark
     const qint64 id = f->navigation().currentKey;
     // The laboratory enters Sugar's result with its rate and history; a line of a test without a
     // rate (the lists cannot show it) is there too.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientTestsDetail SET PatientValue = '105', TestRate = 150, "
             "PatientValue2 = '98', Head2 = 'earlier' WHERE PatientTestID = ? AND TestID = ?"),
         {id, kSingleSugar});
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
                        "VALUES (?, ?, 'kept')"),
         {id, kFreeUrea});
@@ -288,7 +289,7 @@ TEST_F(BookingWindow, AnUpdateKeepsTheLinesOfAGroupNoLongerListed) {
     mark(f->Lst_Group, {kGroupCp});
     save(f);
     const qint64 id = f->navigation().currentKey;
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
             "PatientValue) VALUES (?, ?, ?, '31')"),
@@ -329,7 +330,7 @@ TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeep
     EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kSingleSugar}));
 
     // The laboratory enters the results; the counter edits the booking, leaves and comes back.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientTestsDetail SET PatientValue = 'R' || CAST(TestID AS VARCHAR(10)) "
             "WHERE PatientTestID = ?"),
@@ -388,7 +389,7 @@ TEST_F(BookingWindow, TheSourceDocumentFillsTheHeaderByItsKind) {
             QStringLiteral("new"));
     receipt(8, QStringLiteral("REC"), older, kOtherPatient, kBookingDoctor, 10, earlier,
             QStringLiteral("old only"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO Orders (OrderNo, OrderDate, PatientID, DoctorID, EntryDateTime, Remarks) "
             "VALUES ('LT-44', ?, ?, ?, ?, 'ward order')"),
@@ -551,7 +552,7 @@ TEST_F(BookingWindow, APatientRemovedMeanwhileRefusesTheSaveAndTheRegisterKeepsI
     startFrom(f, 0, 4);
     // The register changes the phone meanwhile: the booking, which shows but never takes the
     // details, does not put the old one back.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0311' WHERE PatientID = ?"),
         {kBookedPatient});
     save(f);
@@ -563,8 +564,8 @@ TEST_F(BookingWindow, APatientRemovedMeanwhileRefusesTheSaveAndTheRegisterKeepsI
         QStringLiteral("0311"));
     // Removed at another workstation before the save: nothing is written.
     startFrom(f, 0, 4);
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"),
-                   {kBookedPatient});
+    owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"),
+                    {kBookedPatient});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));

@@ -35,7 +35,7 @@ protected:
             testsupport::kAllRights);
     }
     qint64 category(const QString& title, double rate = 0, int discontinue = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, TestRate, "
                 "Discontinue) VALUES ((SELECT COALESCE(MAX(TestCategoryCode), 0) + 1 FROM "
@@ -43,7 +43,7 @@ protected:
             {title, rate, discontinue}, QStringLiteral("TestCategoryID"));
     }
     qint64 test(const QString& title, qint64 categoryId, int code) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_TestsInfo (TestCode, TestTitle, TestCategoryID, "
                            "TestRate, Discontinue) "
                            "VALUES (?, ?, ?, 100, 0)"),
@@ -183,7 +183,7 @@ TEST_F(LabCatalogue, ADeleteShowsANeighbourAndACategoryInUseIsKept) {
         count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
               {c}),
         1);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID) VALUES (1, ?)"),
         {b});

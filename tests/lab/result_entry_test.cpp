@@ -51,17 +51,17 @@ protected:
         testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")},
                                  testsupport::kAllRights);
         gModifyBackDateVouchers = true;
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
                 "VALUES (?, 210009, 'Dr. Saleem', 0, 0)"),
             {kEntryDoctor});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                 "PhoneNo, Address) VALUES (?, 'Nadia Pervaiz', '34', 1, '', '0321', 'Gulberg')"),
             {kEntryPatient});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
                 "TestCategoryTitle, TestRate, Discontinue) VALUES (?, 1, 'Blood CP', 100, 0)"),
@@ -69,19 +69,19 @@ protected:
         const QString test = QStringLiteral(
             "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
             "TestRate, NormalValue, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
-        conn().execute(test,
-                       {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
-        conn().execute(test,
-                       {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
-        conn().execute(
+        owner().execute(test,
+                        {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
+        owner().execute(test,
+                        {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
+        owner().execute(
             test, {kTlcTest, 3, QStringLiteral("TLC"), kBloodCp, 20, QStringLiteral("4000-11000")});
-        conn().execute(test,
-                       {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
+        owner().execute(test,
+                        {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
     }
     // A booking as the counter makes it: lines with default results and no rates.
     qint64 booking(qint64 number, const QDateTime& at, double amount, const QList<qint64>& tests,
                    qint64 session = 0) {
-        const qint64 id = conn().insertReturningId(
+        const qint64 id = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SampleDate, "
                 "PatientReportDate, SessionID, ShiftID, PatientID, PartyID, Amount, Remarks, "
@@ -91,7 +91,7 @@ protected:
              kEntryPatient, kEntryDoctor, amount},
             QStringLiteral("PatientTestID"));
         for (qint64 t : tests)
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
                     "VALUES (?, ?, 'pending')"),
@@ -110,7 +110,7 @@ protected:
 TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) {
     const QDateTime earlier = QDateTime(day_.date.addDays(-20), QTime(9, 0));
     const qint64 old = booking(1, earlier, 200, {kSugarTest}, 0);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"),
         {old});
@@ -343,7 +343,7 @@ TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
 
 TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
     constexpr qint64 kNoPhone = 31;
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
             "Address) VALUES (?, 'Bilal Khan', '50', 0, '', ' ', 'Model Town')"),
@@ -426,10 +426,10 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
     messages().answerYes();
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                   {id});
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsInfo WHERE PatientTestID = ?"),
-                   {id});
+    owner().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                    {id});
+    owner().execute(QStringLiteral("DELETE FROM data_PatientTestsInfo WHERE PatientTestID = ?"),
+                    {id});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(
@@ -475,15 +475,15 @@ TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation
 }
 
 TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
-    conn().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
+    owner().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
     QPointer<frm_PatientsTestDetail> f = new frm_PatientsTestDetail();
     f->show();
     EXPECT_TRUE(testsupport::closedItself(f));
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
     delete f.data();
-    conn().execute(QStringLiteral("DELETE FROM DailyBalances"));
-    conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+    owner().execute(QStringLiteral("DELETE FROM DailyBalances"));
+    owner().execute(QStringLiteral("DELETE FROM SessionInfo"));
     messages().clear();
     f = new frm_PatientsTestDetail();
     f->show();
@@ -587,20 +587,20 @@ TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
 
 TEST_F(ResultEntry, TheSheetsRecordSources) {
     const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kSugarTest});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"),
         {old});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_TestsInfo SET Notes = 'Fasting', InUnits = 'mg/dl' WHERE TestID = ?"),
         {kSugarTest});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"),
         {kBloodCp});
     const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, "
             "TestID, "
@@ -656,18 +656,19 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
         EXPECT_EQ(lines.text(QStringLiteral("Head2")).isEmpty(), hidePrevious);
     }
     // Without a company row, and with two, the booking prints once per line.
-    conn().execute(QStringLiteral("DELETE FROM CompanyInfo"));
+    owner().execute(QStringLiteral("DELETE FROM CompanyInfo"));
     const report::PrintJob bare =
         PrintLabSheet(V::ResultEntry, {.patientTestID = id, .reportDate = reported}).job();
     EXPECT_EQ(conn().query(bare.sql, bare.params).recordCount(), 2);
-    conn().execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('A'), ('B')"));
+    owner().execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('A'), ('B')"));
     EXPECT_EQ(conn().query(bare.sql, bare.params).recordCount(), 2);
     // A booking without lines: no row for result entry, its header for the booking window; a
     // missing patient and doctor still give the booking window its row.
     const qint64 empty = booking(3, QDateTime(day_.date, QTime(9, 0)), 0, {});
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 "
-                                  "WHERE PatientTestID = ?"),
-                   {empty});
+    owner().execute(
+        QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 "
+                       "WHERE PatientTestID = ?"),
+        {empty});
     const report::PrintJob none =
         PrintLabSheet(V::ResultEntry, {.patientTestID = empty, .reportDate = reported}).job();
     EXPECT_TRUE(conn().query(none.sql, none.params).eof());
@@ -681,7 +682,7 @@ TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIs
     gCompanyPrefix = QStringLiteral("KLV");
     const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
     booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHbTest});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientTestsDetail SET PatientValue = '7.5' WHERE PatientTestID = ?"),
         {first});
@@ -709,8 +710,8 @@ TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIs
     for (frm_ReportViewer* v : viewers)
         delete v;
 
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                   {first});
+    owner().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                    {first});
     messages().clear();
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
@@ -724,17 +725,17 @@ TEST_F(ResultEntry, EveryLabSheetLayoutPrintsTheBookingInGroups) {
     gCompanyName = QStringLiteral("City Hospital");
     gCompanyPrefix = QStringLiteral("KLV");
     gReportSign = QStringLiteral("Pathologist");
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"),
         {kBloodCp});
     const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kHbTest});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientTestsDetail SET PatientValue = '11.2' WHERE PatientTestID = ?"),
         {old});
     const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, "
                        "TestID, PatientValue) "
                        "VALUES (?, ?, ?, '13.1'), (?, ?, ?, '5200'), (?, NULL, ?, '101')"),

@@ -42,17 +42,17 @@ protected:
         const QString category =
             QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
                            "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, 0, 0)");
-        conn().execute(category, {kBlood, 1, QStringLiteral("Blood")});
-        conn().execute(category, {kUrine, 2, QStringLiteral("Urine")});
-        conn().execute(category, {kStool, 3, QStringLiteral("Stool")});
+        owner().execute(category, {kBlood, 1, QStringLiteral("Blood")});
+        owner().execute(category, {kUrine, 2, QStringLiteral("Urine")});
+        owner().execute(category, {kStool, 3, QStringLiteral("Stool")});
         const QString test = QStringLiteral(
             "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
             "TestRate, Discontinue) VALUES (?, ?, ?, ?, 100, ?)");
-        conn().execute(test, {kHb, 2, QStringLiteral("Haemoglobin"), kBlood, 0});
-        conn().execute(test, {kTlc, 1, QStringLiteral("TLC"), kBlood, 0});
-        conn().execute(test, {kEsr, 5, QStringLiteral("Old ESR"), kBlood, 1});
-        conn().execute(test, {kSugar, 3, QStringLiteral("Sugar"), kUrine, 0});
-        conn().execute(test, {kUrineHb, 4, QStringLiteral("Haemoglobin"), kUrine, 0});
+        owner().execute(test, {kHb, 2, QStringLiteral("Haemoglobin"), kBlood, 0});
+        owner().execute(test, {kTlc, 1, QStringLiteral("TLC"), kBlood, 0});
+        owner().execute(test, {kEsr, 5, QStringLiteral("Old ESR"), kBlood, 1});
+        owner().execute(test, {kSugar, 3, QStringLiteral("Sugar"), kUrine, 0});
+        owner().execute(test, {kUrineHb, 4, QStringLiteral("Haemoglobin"), kUrine, 0});
 
         // Bookings: 1 March 10:00 Hb and Sugar; 2 March 23:59:30 Hb, the urine Hb and a line of
         // a category alone; 3 March 00:00 TLC.
@@ -61,12 +61,12 @@ protected:
         booking(3, QDateTime(QDate(2026, 3, 3), QTime(0, 0)), {kTlc});
     }
     void booking(qint64 id, const QDateTime& at, const QList<qint64>& tests) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, "
-                                      "PatientTestVNo, PatientTestDate, "
-                                      "SessionID, PatientID) VALUES (?, ?, ?, 1, 1)"),
-                       {id, id, at});
+        owner().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, "
+                                       "PatientTestVNo, PatientTestDate, "
+                                       "SessionID, PatientID) VALUES (?, ?, ?, 1, 1)"),
+                        {id, id, at});
         for (qint64 t : tests)
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID) "
                     "VALUES (?, ?, ?)"),

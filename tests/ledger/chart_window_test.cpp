@@ -53,6 +53,13 @@ protected:
     void grant(const QString& words) {
         testsupport::grantRights(conn(), {QStringLiteral("mnuAccCOA")}, words, kUser);
     }
+    // A voucher another window stored: the chart's user holds no right on the vouchers.
+    qint64 voucherStoredElsewhere(const QString& voucherNo) {
+        return owner().insertReturningId(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, 'test', 1)"),
+            {QDate(2024, 7, 1), voucherNo, session2}, QStringLiteral("VoucherID"));
+    }
     frm_HirearichalChartofAccounts* open() {
         auto* f = new frm_HirearichalChartofAccounts();
         f->show();
@@ -90,7 +97,7 @@ protected:
 };
 
 TEST_F(ChartWindow, TreeShowsTheThreeLevelsAndEveryAccountFindsAPlace) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                        "ParentAccount, AccountLevel, Discontinue) VALUES "
                        "(500001, 'Stray Detail', 'EXPENSES', 'Detail', 500000, 3, 0), "
@@ -319,7 +326,7 @@ TEST_F(ChartWindow, RightsAndProtectedAccountsGovernTheButtons) {
     f->close();
 
     // An empty browse set: Edit, Delete and Print off; New follows its right.
-    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1"));
+    owner().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1"));
     f = open();
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
@@ -396,7 +403,7 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
          "UPDATE PanelCompany SET PcAccountNo = NULL",
          QStringLiteral("This Account No is Used in Panel Companies Information...")},
     };
-    addVoucher(QStringLiteral("CP-1"), session2);
+    voucherStoredElsewhere(QStringLiteral("CP-1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The references are set up as the owner: the settings, one of them, are the owner's to
@@ -424,8 +431,8 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
     f->cmd_Close->click();
 
     // A referenced account keeps its number but its title may change.
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
+    owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                   "DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
     click(f, 110007);
     messages().answerYes();
     f->cmd_Edit->click();
@@ -466,10 +473,10 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
         EXPECT_EQ(account(c.account).recordCount(), 1);
     }
     // Voucher lines are named before the opening balance.
-    const qint64 v = addVoucher(QStringLiteral("JV-1"), session2);
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
-                   {v});
+    const qint64 v = voucherStoredElsewhere(QStringLiteral("JV-1"));
+    owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                   "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
+                    {v});
     setOpening(session2, 110001, 1000);
     click(f, 110001);
     f->cmd_Delete->click();
@@ -517,8 +524,8 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     addAccount(120005, 120000);
     addAccount(120006, 120000);
     const auto deleteElsewhere = [this](qint64 no) {
-        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {no});
-        conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {no});
+        owner().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {no});
+        owner().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {no});
     };
     deleteElsewhere(110002);
     ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Counter Cash")), QStringLiteral("110002"));
@@ -539,7 +546,7 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     // the set's now, another workstation having added two since.
     addAccount(120007, 120000);
     addAccount(120008, 120000);
-    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120005"));
+    owner().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120005"));
     click(f, 120005);
     EXPECT_EQ(f->stb_Message->currentMessage(), counter(0));
     // A click on the account shown reads it again, counted afresh; New and Cancel count afresh.
@@ -568,7 +575,7 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
 // A chart of more than a thousand accounts is counted at every move as well: its counter is
 // never one of no count.
 TEST_F(ChartWindow, AChartOfManyAccountsIsCountedAtEveryMove) {
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
         "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
         "ParentAccount, AccountLevel, Discontinue) SELECT 120100 + i, 'Bulk ' || i, 'ASSESTS', "

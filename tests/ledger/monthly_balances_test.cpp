@@ -412,6 +412,10 @@ TEST_F(Totals, AWriteTakingATotalBeyondItsLimitFailsItsCommitWhetherOrNotItFolds
         SCOPED_TRACE(before == Before::Nothing ? "a commit that only queues"
                      : before == Before::Fold  ? "a commit that folds"
                                                : "a rebuild of the totals, then the line");
+        // On PostgreSQL the totals are rebuilt by the owner alone (a restore's check), never in a
+        // workstation's transaction: the workstations' role writes no total itself.
+        if (before == Before::Rebuild && conn().engine() == db::Engine::PostgreSQL)
+            continue;
         if (before == Before::Rebuild) {
             // Two postings of this workstation first: the first folds (the refused commits left
             // the queue's rows unknown to it), the second only queues, so that the commit after
@@ -557,14 +561,14 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
     const QStringList sound = totals();
     // Written around the triggers: a monthly total changed, a unit's removed, a daily one that no
     // line gives, a unit's session total changed.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001 "
                        "AND BusinessUnitID = -1"));
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "UPDATE SessionTotals SET Credit = 0 WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
                        "BusinessUnitID, Debit, Credit) VALUES (?, 110001, 20241003, 1, 0, 30000)"),
         {session2});
@@ -590,8 +594,9 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
                 "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
                 .arg(s)));
     {
-        db::Transaction t(conn());
-        ledger::RebuildMonthlyBalances(conn());
+        // As the owner: a restore's check rebuilds the totals; the workstations' role writes none.
+        db::Transaction t(owner());
+        ledger::RebuildMonthlyBalances(owner());
         t.commit();
     }
     EXPECT_EQ(totals(), sound);
@@ -623,8 +628,12 @@ TEST_F(Totals, ATransactionSeesItsOwnPostingsBeforeItCommits) {
         EXPECT_EQ(tb.number(QStringLiteral("OpeningBalance")), 1010);
         EXPECT_EQ(tb.number(QStringLiteral("VouchersDebit")), 250);
         EXPECT_EQ(checked(), QString());
-        ledger::RebuildMonthlyBalances(conn());
-        EXPECT_EQ(checked(), QString());
+        // The rebuild in the same transaction: on SQLite's one connection (on PostgreSQL the owner
+        // alone rebuilds the totals, a restore's check).
+        if (conn().engine() == db::Engine::SQLite) {
+            ledger::RebuildMonthlyBalances(conn());
+            EXPECT_EQ(checked(), QString());
+        }
         t.commit();
     }
     EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(), session2, true), 1260.0);
@@ -645,6 +654,7 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
             db::Connection c;
             if (!c.open(conn().settings()))
                 throw db::DbError(c.lastError(), QString());
+            testsupport::logOnElsewhere(c);
             c.setCommandTimeout(20);
             for (int i = 0; !stop && i < 2000; ++i) {
                 db::Transaction t(c);
@@ -711,10 +721,10 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     const QString altered = folder.filePath(QStringLiteral("altered.BAK"));
     QString error;
     ASSERT_TRUE(db::backupDatabase(conn(), good, &error)) << error.toStdString();
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001 "
                        "AND BusinessUnitID = -1"));
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = -1"));
     ASSERT_NE(checked(), QString());
     ASSERT_TRUE(db::backupDatabase(conn(), altered, &error)) << error.toStdString();

@@ -50,6 +50,7 @@ TEST_F(Numbering, WorkstationsSavingAtOnceNeverShareOrLoseANumber) {
                     failures += load.savesEach;
                     return;
                 }
+                testsupport::logOnElsewhere(c);
                 c.setCommandTimeout(60);
                 for (int i = 0; i < load.savesEach; ++i) {
                     try {

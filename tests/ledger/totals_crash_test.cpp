@@ -69,6 +69,7 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
     const int session = where[5].toInt();
     db::Connection c;
     ASSERT_TRUE(c.open(s)) << c.lastError().toStdString();
+    testsupport::logOnElsewhere(c);
     c.setCommandTimeout(30);
     const bool hold = qEnvironmentVariable(kCrashMode) == QLatin1String("hold");
     const bool foldEach = qEnvironmentVariable(kCrashMode) == QLatin1String("fold");
@@ -225,6 +226,7 @@ TEST_F(TotalsCrash, AWorkstationKilledAtAnyMomentOfItsPostingsLeavesThemAgreeing
 TEST_F(TotalsCrash, WhatIsQueuedWithoutItsFoldCountsUntilTheNextCommitFoldsIt) {
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
+    testsupport::logOnElsewhere(other);
     if (conn().engine() == db::Engine::SQLite) {
         // Another program: straight through the engine, without this program's commit step.
         auto* handle = static_cast<sqlite3*>(other.nativeHandle());

@@ -254,6 +254,7 @@ TEST_F(Login, WithoutAnEntryThatOpensConnectToServerIsFalse) {
 TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
     addUser(2, "Alice", "alice", "old-one");
     actAs(2);
+    const QString administrators = storedPassword(1);
     logintest::ModalScript script;
     script.on("frm_ChangePassword", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Change Password");
@@ -280,7 +281,7 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
                            "Please Enter The New Password", "Password Changed Successfully"}));
     EXPECT_TRUE(login::PasswordMatchesStored("new-one", storedPassword(2)));
     EXPECT_FALSE(login::PasswordMatchesStored("old-one", storedPassword(2)));
-    EXPECT_EQ(storedPassword(1), "") << "nobody else's password changes";
+    EXPECT_EQ(storedPassword(1), administrators) << "nobody else's password changes";
 
     manager().SetSession(&conn(), 0, "Test server");
     manager().ChangePasswordForm();

@@ -309,7 +309,7 @@ TEST_F(RightsObjectsBuilder, TheServerKeepsTheAdministratorAndTheLastHolderOfEve
     // so that the administrator is the last holder of every right.
     logInWith(QStringLiteral("QQQQQQQQQQQN"));
     giveLetters(1, QString(12, QLatin1Char('Q')));
-    const qint64 nurse = conn().insertReturningId(
+    const qint64 nurse = owner().insertReturningId(
         "INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Nurse')", {}, "EmployeeID");
     const qint64 administrator =
         conn().scalar("SELECT EmployeeID FROM Employees WHERE EmployeeCode = 1").toLongLong();

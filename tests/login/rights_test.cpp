@@ -118,11 +118,12 @@ TEST_F(StoredScramble, ScrambledColumnsReadBackExactlyOnTheEngine) {
     ASSERT_EQ(caption.size(), 40);
     QStringList written;
     int id = 1;
+    // The rights objects are the schema's owner's to write directly.
+    owner().execute("DELETE FROM sec_RightsObjects");
     for (const QString& text : {QString(), QStringLiteral("mnuAccCPV"), caption, caption + "XYZ"}) {
         const QString menuName = ScrambleText(text, 40);
         const QString type = ScrambleText(QStringLiteral("Form"), 15);
         const QString letters = ScrambleText(QStringLiteral("NA"), 20);
-        // The rights objects are the schema's owner's to write directly.
         owner().execute(
             "INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName, ObjectType, "
             "ObjectLetters) "

@@ -50,7 +50,7 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+        owner().execute(QStringLiteral("DELETE FROM SessionInfo"));
         testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
                                 QDate(2025, 12, 31), false, kOldSession);
         day =
@@ -58,43 +58,43 @@ protected:
         const QString party =
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, "
                            "Discontinue, ShowIn) VALUES (?, ?, ?, 0, 0)");
-        conn().execute(party, {kDoctor, 120007, QStringLiteral("Dr. Amna Riaz")});
-        conn().execute(party, {kOtherDoctor, 120008, QStringLiteral("Dr. Bilal Shah")});
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (1, 'Morning', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (2, 'Evening', 0)"));
+        owner().execute(party, {kDoctor, 120007, QStringLiteral("Dr. Amna Riaz")});
+        owner().execute(party, {kOtherDoctor, 120008, QStringLiteral("Dr. Bilal Shah")});
+        owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                       "Discontinue) VALUES (1, 'Morning', 0)"));
+        owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                       "Discontinue) VALUES (2, 'Evening', 0)"));
         const QString account =
             QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                            "AccountNature, ParentAccount, AccountLevel) "
                            "VALUES (?, ?, ?, ?, ?, ?)");
-        conn().execute(account, {kReceivable, QStringLiteral("Acme Textiles Receivable"),
-                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 120000, 3});
-        conn().execute(account, {kBanks, QStringLiteral("Banks"), QStringLiteral("ASSESTS"),
-                                 QStringLiteral("General"), 100000, 2});
-        conn().execute(account, {kBank, QStringLiteral("HBL Main"), QStringLiteral("ASSESTS"),
-                                 QStringLiteral("Detail"), kBanks, 3});
-        conn().execute(account, {kOtherBank, QStringLiteral("MCB Mall Road"),
-                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), kBanks, 3});
-        conn().execute(account, {kTaxAccount, QStringLiteral("W.H Tax Deducted"),
-                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 100000, 2});
-        conn().execute(account, {kIncome, QStringLiteral("Panel Income"),
-                                 QStringLiteral("REVENUES"), QStringLiteral("Detail"), 400000, 2});
-        conn().execute(account, {kBadDebts, QStringLiteral("Bad Debts"), QStringLiteral("EXPENSES"),
-                                 QStringLiteral("Detail"), 500000, 2});
+        owner().execute(account, {kReceivable, QStringLiteral("Acme Textiles Receivable"),
+                                  QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 120000, 3});
+        owner().execute(account, {kBanks, QStringLiteral("Banks"), QStringLiteral("ASSESTS"),
+                                  QStringLiteral("General"), 100000, 2});
+        owner().execute(account, {kBank, QStringLiteral("HBL Main"), QStringLiteral("ASSESTS"),
+                                  QStringLiteral("Detail"), kBanks, 3});
+        owner().execute(account, {kOtherBank, QStringLiteral("MCB Mall Road"),
+                                  QStringLiteral("ASSESTS"), QStringLiteral("Detail"), kBanks, 3});
+        owner().execute(account, {kTaxAccount, QStringLiteral("W.H Tax Deducted"),
+                                  QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 100000, 2});
+        owner().execute(account, {kIncome, QStringLiteral("Panel Income"),
+                                  QStringLiteral("REVENUES"), QStringLiteral("Detail"), 400000, 2});
+        owner().execute(account, {kBadDebts, QStringLiteral("Bad Debts"),
+                                  QStringLiteral("EXPENSES"), QStringLiteral("Detail"), 500000, 2});
         const QString company =
             QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, "
                            "PanelCompanyName, Discontinue, GID, "
                            "PcAccountNo, GID2) VALUES (?, ?, ?, 0, ?, ?, ?)");
-        conn().execute(company, {kCompany, 5, QStringLiteral("Acme Textiles"), 3, kReceivable, 1});
-        conn().execute(company,
-                       {kOtherCompany, 6, QStringLiteral("Zenith Mills"), 2, QVariant(), 2});
-        conn().execute(
+        owner().execute(company, {kCompany, 5, QStringLiteral("Acme Textiles"), 3, kReceivable, 1});
+        owner().execute(company,
+                        {kOtherCompany, 6, QStringLiteral("Zenith Mills"), 2, QVariant(), 2});
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate, Discontinue, GID) "
                 "VALUES (?, 'Room 12', 1500, 0, 4)"),
             {kRoom});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Packages (PackageID, PackageCode, PackageName, Discontinue) "
                 "VALUES (?, 1, 'C-Section', 0)"),
@@ -103,12 +103,12 @@ protected:
             QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, "
                            "NICNo, PhoneNo, Address, Type) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
-        conn().execute(patient, {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("27"), 1,
-                                 QStringLiteral("35202-1"), QStringLiteral("0300-1234567"),
-                                 QStringLiteral("Street 4")});
-        conn().execute(patient, {kOtherPatient, QStringLiteral("Babar Ali"), QStringLiteral("45"),
-                                 0, QStringLiteral("35202-2"), QStringLiteral("0301"),
-                                 QStringLiteral("Mall Road")});
+        owner().execute(patient, {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("27"), 1,
+                                  QStringLiteral("35202-1"), QStringLiteral("0300-1234567"),
+                                  QStringLiteral("Street 4")});
+        owner().execute(patient, {kOtherPatient, QStringLiteral("Babar Ali"), QStringLiteral("45"),
+                                  0, QStringLiteral("35202-2"), QStringLiteral("0301"),
+                                  QStringLiteral("Mall Road")});
         gBanksAccount = kBanks;
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
@@ -147,7 +147,7 @@ protected:
         }
         QVariantList values{opd, number, session, date, date, kPatient, kDoctor, kCompany};
         values += moreValues;
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_Panelinfo (%1) VALUES (%2)").arg(columns, marks),
             values, QStringLiteral("PanelID"));
     }

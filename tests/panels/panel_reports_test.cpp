@@ -20,8 +20,8 @@ protected:
         PanelFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"),
-                       {kCompany});
+        owner().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"),
+                        {kCompany});
         // OPD bills of the last 30 days, one older, one of a cheque date only; indoor and swap
         // bills.
         opdA = addBill(
@@ -38,12 +38,12 @@ protected:
                          QStringLiteral("RoomID, RoomType, PackageID, TotalBill, NetBill, Advance"),
                          {kRoom, QStringLiteral("A/C"), kPackage, 5000, 4000, 1000});
         swap = addBill(2, 2);
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE data_Panelinfo SET PanelCompanyID = ? WHERE PanelID IN (?, ?)"),
             {kOtherCompany, opdB, swap});
         // A row the discharge bill raised, late on the last day.
-        conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
-                       {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
+        owner().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
+                        {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
     }
     // The windows a case opened are deleted with it (a case may delete one itself first).
     ~PanelReports() override {
@@ -226,10 +226,10 @@ TEST_F(PanelReports, TheFiltersNarrowTheBills) {
 }
 
 TEST_F(PanelReports, TheIndoorReport) {
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"),
-                   {kCompany});
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"),
-                   {kOtherCompany});
+    owner().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"),
+                    {kCompany});
+    owner().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"),
+                    {kOtherCompany});
     auto* f = open(false);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Panel InDoor Bills Report"));
     EXPECT_EQ(f->Cbo_Style->currentText(), QStringLiteral("Main Sheet"));

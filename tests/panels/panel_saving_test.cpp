@@ -469,9 +469,9 @@ TEST_F(PanelSaving, PrintShowsTheChosenVoucherOrSaysThereIsNoData) {
     click(f->cmd_New);
     ASSERT_TRUE(messages().texts().isEmpty())
         << messages().texts().join(QLatin1Char('|')).toStdString();
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET PanelCompanyName = 'Acme''s Textiles' "
-                                  "WHERE PanelCompanyID = ?"),
-                   {kCompany});
+    owner().execute(QStringLiteral("UPDATE PanelCompany SET PanelCompanyName = 'Acme''s Textiles' "
+                                   "WHERE PanelCompanyID = ?"),
+                    {kCompany});
     f->dbc_PanelCompany->setItemText(f->dbc_PanelCompany->currentIndex(),
                                      QStringLiteral("Acme's Textiles"));
 

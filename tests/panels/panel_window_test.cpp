@@ -48,7 +48,7 @@ TEST_F(PanelWindow, PrerequisitesInOrderEachAloneAndTheWindowCloses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
         messages().clear();
         QPointer<frm_PanelInfo> f = new frm_PanelInfo();
         opened << f.data();
@@ -191,7 +191,7 @@ TEST_F(PanelWindow, TheSessionIsTakenAtTheFirstActivation) {
     addBill(0, 8);
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     const qint64 later = testsupport::addSession(conn(), QStringLiteral("2027"), QDate(2027, 1, 1),
                                                  QDate(2027, 12, 31), true, 3);
     addBill(0, 1, later);
@@ -211,7 +211,7 @@ TEST_F(PanelWindow, WithoutACurrentSessionEverySessionsBillsAreListed) {
     addBill(0, 8, kOldSession);
     addBill(1, 9, kOldSession);
     addBill(0, 2);
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     gCurrentSessionID = 1;
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(status(f), QStringLiteral("Record:2/2"));
@@ -227,7 +227,7 @@ TEST_F(PanelWindow, ABillShowsItsNullsAsTheFieldTableSays) {
                        "BankID, RoomID, PackageID, AdmitBy"),
         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
          QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_Panelinfo SET PanelDate = NULL, DischargeDate = NULL, ShiftID = NULL, "
             "Tax = 16.5, Net = 134 WHERE PanelID = ?"),
@@ -265,7 +265,7 @@ TEST_F(PanelWindow, ABillShowsItsNullsAsTheFieldTableSays) {
 
     // A bill without a patient leaves the patient fields cleared, the age too; a stored key no
     // list holds shows no choice.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_Panelinfo SET PatientID = NULL, PartyID = 99 WHERE PanelID = ?"),
         {id});
@@ -296,7 +296,7 @@ TEST_F(PanelWindow, TheEditLockFollowsReadOnlyTheWorkingDayTheSettingAndTheRight
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.readOnly << " " << c.date.toString().toStdString()
                                         << " " << c.backDates << " " << c.rights);
-        conn().execute(QStringLiteral("DELETE FROM data_Panelinfo"));
+        owner().execute(QStringLiteral("DELETE FROM data_Panelinfo"));
         addBill(0, 1, kSession, c.date, QStringLiteral("ReadOnly"), {c.readOnly ? 1 : 0});
         gModifyBackDateVouchers = c.backDates;
         grant(QLatin1String(c.rights));

@@ -42,7 +42,7 @@ protected:
         return conn().scalar(sql, params);
     }
     qint64 insert(const QString& sql, const QVariantList& params, const QString& key) {
-        return conn().insertReturningId(sql, params, key);
+        return owner().insertReturningId(sql, params, key);
     }
 };
 

@@ -48,7 +48,7 @@ protected:
     }
 
     void heading(qint64 accountNo, const QString& title, const QString& type, qint64 parent) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel, ReadOnly) VALUES (?, ?, ?, 'General', ?, 2, 1)"),
@@ -57,7 +57,7 @@ protected:
     // A Detail account under `parent`, as the chart of accounts window opens one.
     void detail(qint64 accountNo, const QString& title, qint64 parent,
                 const QString& nature = QStringLiteral("Detail")) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', ?, ?, 3)"),
@@ -65,7 +65,7 @@ protected:
     }
     // A sector of `areaId`; a control account of 0 leaves it without one.
     qint64 sector(const QString& title, qint64 areaId, qint64 control) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, "
                            "Discontinue, AssociatedAccouunt) "
                            "VALUES (?, ?, 0, 0, ?)"),
@@ -74,17 +74,17 @@ protected:
     // A party written straight into the table, with its account when `account` is set.
     qint64 party(const QString& title, qint64 type, qint64 sectorId, qint64 code,
                  qint64 control = 0, int discontinue = 0) {
-        const qint64 id = conn().insertReturningId(
+        const qint64 id = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
                            "PartyTypeID, AccountNo, "
                            "Discontinue, ShowIn, DrPercent) VALUES (?, ?, 1, ?, ?, ?, ?, 0, 0)"),
             {code, title, sectorId, type, code, discontinue}, QStringLiteral("PartyID"));
         if (control > 0) {
             detail(code, title, control);
-            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, "
-                                          "OpeningBal, DrAmount, CrAmount) "
-                                          "VALUES (1, ?, 0, 0, 0)"),
-                           {code});
+            owner().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, "
+                                           "OpeningBal, DrAmount, CrAmount) "
+                                           "VALUES (1, ?, 0, 0, 0)"),
+                            {code});
         }
         return id;
     }

@@ -62,7 +62,7 @@ protected:
         return value(QStringLiteral("SELECT Discontinue FROM %1 WHERE %2 = ?").arg(w.table, w.key),
                      {key});
     }
-    void clearTable() { conn().execute(QStringLiteral("DELETE FROM ") + GetParam().table); }
+    void clearTable() { owner().execute(QStringLiteral("DELETE FROM ") + GetParam().table); }
 };
 
 TEST_P(TitleLists, AnEmptyTableTakesNewRecordsCleanedAndRefusesRepeatedTitles) {
@@ -231,14 +231,14 @@ TEST_F(TitleGuards, AShiftThatADocumentRecordsIsKept) {
     };
     for (const auto& use : uses) {
         const QString table = QLatin1String(use.table);
-        conn().execute(QStringLiteral("INSERT INTO %1 (ShiftID) VALUES (?)").arg(table), {shift});
+        owner().execute(QStringLiteral("INSERT INTO %1 (ShiftID) VALUES (?)").arg(table), {shift});
         messages().clear();
         f->Delete();
         EXPECT_EQ(messages().texts(),
                   QStringList{QStringLiteral("\r\n") + QLatin1String(use.message)})
             << use.table;
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(table));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(table));
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_ShiftInfo")).toInt(), 1);
     messages().answerYes();
@@ -258,7 +258,7 @@ TEST_F(TitleGuards, ARegionThatAnAreaNamesIsKeptWhateverTheRules) {
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
 
     // A rule of the guard is asked first and refuses with its own message.
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
         "ErrorMessage) VALUES ('GEN_REGIONINFO', 'REGIONID', 'gen_AreaInfo', 'RegionID', "
         "'This Region is Used in Areas...')"));
@@ -292,6 +292,7 @@ protected:
 TEST_F(TitleGuards, EachWorkstationShowsTheRegionItSaved) {
     db::Connection second;
     ASSERT_TRUE(second.open(conn().settings())) << second.lastError().toStdString();
+    testsupport::logOnElsewhere(second);
     auto* mine = open<RegionsBesideAnotherWorkstation>();
     mine->other = &second;
     QTest::mouseClick(mine->cmd_New, Qt::LeftButton);

@@ -53,7 +53,8 @@ protected:
     }
 
     qint64 insert(const char* sql, const QVariantList& values, const char* key) {
-        return conn().insertReturningId(QString::fromLatin1(sql), values, QString::fromLatin1(key));
+        return owner().insertReturningId(QString::fromLatin1(sql), values,
+                                         QString::fromLatin1(key));
     }
     // The region North, its area Town and the area's sectors Market and Bazaar.
     void addTownSectors() {
@@ -70,7 +71,7 @@ protected:
             {area}, "SectorID");
     }
     void opening(qint64 session, qint64 account, double amount) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
                 "CrAmount) VALUES (?, ?, ?, 0, 0)"),
@@ -85,7 +86,7 @@ protected:
                    "ReadOnly) VALUES (?, ?, ?, 1, 0)",
                    {date, QStringLiteral("JV-%1").arg(++voucherNumber), session}, "VoucherID");
         for (const auto& [account, amount] : lines)
-            conn().execute(
+            owner().execute(
                 QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
                                "VALUES (?, ?, ?, ?)"),
                 {v, account, qAbs(amount),

@@ -60,7 +60,7 @@ protected:
     }
     qint64 party(qint64 account, const QString& title, qint64 sector) {
         testsupport::insertPartyAccount(conn(), account, title);
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
                            "PartyTypeID, "
                            "AccountNo, Discontinue, ShowIn) VALUES (?, ?, ?, ?, 1, ?, 0, 0)"),
@@ -80,7 +80,7 @@ protected:
         int paid = 0;
     };
     qint64 doc(const Doc& d) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type, "
                 "PartyID, CustomerName, Remarks, TotalAmount, Expense, GrossAmount, "
@@ -93,7 +93,7 @@ protected:
             QStringLiteral("SalesID"));
     }
     void line(qint64 sales, QVariant product, double quantity, double rate, QVariant remarks = {}) {
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate, "
                            "Remarks) VALUES (?, ?, ?, ?, ?)"),
             {sales, product, quantity, rate, remarks});
@@ -319,12 +319,12 @@ TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeRepo
     const qint64 orphan = doc({.number = 8, .party = 999999});
     line(orphan, aspirin, 1, 1);
     EXPECT_TRUE(party_reports::PartyBillsDetailPieces(*w, 1).isEmpty());
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
-                   {nil, orphan});
+    owner().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
+                    {nil, orphan});
     ASSERT_EQ(party_reports::PartyBillsDetailPieces(*w, 1).size(), 2);
     // An untitled party sorts first on one engine (read whole there) and last on the other.
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTitle = NULL WHERE PartyID = ?"),
-                   {even});
+    owner().execute(
+        QStringLiteral("UPDATE gen_PartiesInfo SET PartyTitle = NULL WHERE PartyID = ?"), {even});
     const QStringList untitled = rowsOf(w->BuildStatement());
     ASSERT_EQ(untitled.size(), 15);
     for (const qsizetype first : {1, 3}) {
@@ -379,7 +379,7 @@ TEST_F(PartyBillsTest, TheBillPaidMarkingClosesAtTheFirstMissingPrerequisiteOnEv
     // Open, then the parties removed: the next activation counts again and closes the window.
     QPointer<frm_PartyBillPaid> w = openPaid();
     ASSERT_TRUE(w->isVisible());
-    conn().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
+    owner().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
     messages().clear();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(w, &activate);
@@ -399,7 +399,7 @@ TEST_F(PartyBillsTest, TheBillPaidMarkingClosesAtTheFirstMissingPrerequisiteOnEv
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.emptied);
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
         // Shown only: the window closes itself before it could be made active.
         QPointer<frm_PartyBillPaid> shown = new frm_PartyBillPaid();
@@ -554,7 +554,7 @@ TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndM
     // Ali: 100 opening, 50 debited before the working date and 150 credited on it: 0. Nil: the
     // same and a debit after the working date, which does not count. Even: 30 owing.
     for (const qint64 account : {kAli, kNil})
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
                 "CrAmount) VALUES (?, ?, 100, 0, 0)"),
@@ -618,9 +618,9 @@ TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndM
 // nothing marked and the list shown again as stored; a document row changed meanwhile (paid at
 // another workstation, waited for) is refused naming the document.
 TEST_F(PartyBillsTest, TheMarkingBesideANewBillOrAChangedOneIsRefusedNamingIt) {
-    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                                  "DrAmount, CrAmount) VALUES (?, ?, 100, 0, 0)"),
-                   {day.session, kAli});
+    owner().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                                   "DrAmount, CrAmount) VALUES (?, ?, 100, 0, 0)"),
+                    {day.session, kAli});
     voucher(day.date, kAli, -100);
     const qint64 seen = doc({.number = 1});
     openPaid();
@@ -715,7 +715,7 @@ TEST_F(PartyBillsTest, TheUnpaidLedgerNoLongerListsTheDocumentsMarkedPaid) {
     const qint64 other = doc({.number = 2, .party = even});
     for (const qint64 id : {sale, other}) {
         line(id, aspirin, 1, 100);
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"),
             {voucher(day.date, id == sale ? kAli : kEven, 100), id});
     }

@@ -67,10 +67,10 @@ protected:
         testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
                                 QDate(2025, 12, 31), false, 1);
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 1, 31), .sessionId = 2});
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
                            "VALUES ('Main Wing', 0)"));
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
                 "Discontinue, GID) VALUES (?, 10, 'Alpha Mills', 0, 2), (?, 11, 'Beta Bank', 0, "
@@ -91,24 +91,24 @@ protected:
         addReceipt(kBina, "REC", 1, 0, 300);
         addReceipt(kBina, "Dr", 0, 0, 200);
         addReceipt(kBina, "Cr", 1, 1, 50);
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, DischargeDate, PatientID, Type, "
                 "TotalCharges, TotalAmount) VALUES (1, ?, ?, 'DISCHARGE', 1100, 1000), "
                 "(2, ?, ?, 'ADMIT', 0, 700)"),
             {QDate(2026, 1, 9), kBina, QDate(2026, 1, 2), kBina});
         addTreatment(kBina, 400);
-        const qint64 voucher = conn().insertReturningId(
+        const qint64 voucher = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-1', 2)"),
             {QDate(2026, 1, 10)}, QStringLiteral("VoucherID"));
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
                 "VALUES (?, 100000, 250, 'Dr', ?), (?, 200000, 250, 'Cr', ?)"),
             {voucher, kBina, voucher, kBina});
         // A line without a patient (patient 1) and a receipt of patient 1 count for nobody.
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
                            "VALUES (?, 100000, 90, 'Dr')"),
             {voucher});
@@ -121,14 +121,14 @@ protected:
     }
 
     void addPatient(qint64 id, const char* name, qint64 panel) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, PanelCompanyID) "
                 "VALUES (?, ?, 0, ?)"),
             {id, QString::fromLatin1(name), panel});
     }
     void addReceipt(qint64 patient, const char* kind, int paid, int opd, double amount) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
                 "Amount, TotalAmount, Paid, Type, OPD) VALUES (?, ?, 2, ?, ?, ?, ?, ?, ?)"),
@@ -136,7 +136,7 @@ protected:
              QString::fromLatin1(kind), opd});
     }
     void addTreatment(qint64 patient, double amount) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
                 "PatientID, TotalPackage) VALUES (?, ?, 2, ?, ?)"),
@@ -456,17 +456,17 @@ TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
     addReceipt(kFaiz, "ADV", 1, 0, 500);
     // Gul: an income receipt whose Paid is empty.
     addReceipt(kGul, "REC", 1, 0, 60);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Paid = NULL WHERE PatientID = ?"),
-                   {kGul});
-    const qint64 voucher = conn().insertReturningId(
+    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Paid = NULL WHERE PatientID = ?"),
+                    {kGul});
+    const qint64 voucher = owner().insertReturningId(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-2', 2)"),
         {QDate(2026, 1, 11)}, QStringLiteral("VoucherID"));
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr, PatientID) VALUES (?, 100000, 70, 'Dr', ?), (?, "
-                                  "100000, 35, 'Dr', NULL), (?, 100000, 25, 'Dr', 1), (?, 100000, "
-                                  "40, 'Dr', ?), (?, 100000, 9, 'Cr', ?)"),
-                   {voucher, kZero, voucher, voucher, 999999, kBina, voucher, kFaiz});
+    owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                   "DrOrCr, PatientID) VALUES (?, 100000, 70, 'Dr', ?), (?, "
+                                   "100000, 35, 'Dr', NULL), (?, 100000, 25, 'Dr', 1), (?, 100000, "
+                                   "40, 'Dr', ?), (?, 100000, 9, 'Cr', ?)"),
+                    {voucher, kZero, voucher, voucher, 999999, kBina, voucher, kFaiz});
 
     db::RecordSet all = conn().query(QStringLiteral(
         "SELECT PatientID, Ending, (SELECT COUNT(*) FROM vw_PatientsUnsettled u WHERE u.PatientID "

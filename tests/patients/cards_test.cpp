@@ -57,33 +57,33 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+        owner().execute(QStringLiteral("DELETE FROM SessionInfo"));
         testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
                                 QDate(2025, 12, 31), false, kOldSession);
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = kSession});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
                 "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0)"),
             {kDoctor});
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, "
-                                      "Discontinue) VALUES (1, 'C-Section', 0)"));
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, "
+                                       "Discontinue) VALUES (1, 'C-Section', 0)"));
+        owner().execute(QStringLiteral(
             "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
             "Discontinue, GID) VALUES (5, 5, 'Acme Textiles', 0, 3)"));
         const QString patient =
             QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, "
                            "NICNo, PhoneNo, Address, Type) "
                            "VALUES (?, ?, '27', 1, '35202-1', ?, ?, 0)");
-        conn().execute(patient,
-                       {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567"),
-                        QStringLiteral("Street 4, Kavrel")});
-        conn().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" "),
-                                 QStringLiteral("Street 5")});
-        conn().execute(patient, {kNoAddress, QStringLiteral("Dua No Address"),
-                                 QStringLiteral("0301"), QString()});
+        owner().execute(patient,
+                        {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567"),
+                         QStringLiteral("Street 4, Kavrel")});
+        owner().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" "),
+                                  QStringLiteral("Street 5")});
+        owner().execute(patient, {kNoAddress, QStringLiteral("Dua No Address"),
+                                  QStringLiteral("0301"), QString()});
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");
@@ -107,7 +107,7 @@ protected:
 
     void addBirth(qint64 session, qint64 serial,
                   const QDateTime& date = QDateTime(QDate(2026, 2, 1), QTime(9, 0))) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientBirthInfo (BirthVNo, BirthDate, SessionID, ShiftID, "
                 "PatientID, PartyID, PanelCompanyID, Religion, Sex, Weight, Remarks) "
@@ -192,7 +192,7 @@ TEST_F(CardTest, SerialsPerCurrentSessionAndTheRemarkFollowsTheStoredSerial) {
     EXPECT_FALSE(f->dbc_Session->isEnabled());
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient Birth Entry V.No. 1"));
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (13, 'Zara New', 0)"));
     click(f->cmd_New);
     EXPECT_TRUE(messages().texts().isEmpty())
@@ -452,7 +452,7 @@ TEST_F(CardTest, UpdateCancelAndClosing) {
     EXPECT_TRUE(viewers().first()->Temp.text().contains(QStringLiteral("KLV/2026/11/00004")));
     delete viewers().first();
 
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     messages().answerYes();
     click(f->cmd_Edit);
     typeInto(field<QLineEdit>(f, "txt_FName"), QStringLiteral("Gone"));

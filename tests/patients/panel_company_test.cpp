@@ -53,8 +53,8 @@ protected:
             "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
             "ParentAccount, AccountLevel, "
             "ReadOnly, Discontinue) VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3, 0, ?)");
-        conn().execute(account, {120101, QStringLiteral("Alpha Insurance A/c"), 0});
-        conn().execute(account, {120102, QStringLiteral("Closed Panel A/c"), 1});
+        owner().execute(account, {120101, QStringLiteral("Alpha Insurance A/c"), 0});
+        owner().execute(account, {120102, QStringLiteral("Closed Panel A/c"), 1});
     }
 
     // The user logged in with these rights words on this window's menu item.
@@ -64,7 +64,7 @@ protected:
 
     qint64 addCompany(const QString& name, qint64 group, const QVariant& account = 120101,
                       int discontinue = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, PcAccountNo, "
                 "Discontinue) VALUES ((SELECT COALESCE(MAX(PanelCompanyCode), 0) + 1 FROM "
@@ -194,7 +194,7 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
 // the same moment stores it first: this save waits for it, then refuses the name; the next
 // company gets the code after the other's.
 TEST_F(PanelCompanies, TwoWorkstationsSavingAtOnceStoreOneNameAndTwoCodes) {
-    conn().execute(QStringLiteral("DELETE FROM PanelCompany"));
+    owner().execute(QStringLiteral("DELETE FROM PanelCompany"));
     frm_PanelCoInfo* f = open();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("1"));
@@ -311,7 +311,7 @@ TEST_F(PanelCompanies, ChecksComeInTheirOrder) {
     f->close();
 
     // Groups without a panel group: no group, no company shown, nothing can be saved.
-    conn().execute(QStringLiteral("DELETE FROM Groups WHERE Type = 1"));
+    owner().execute(QStringLiteral("DELETE FROM Groups WHERE Type = 1"));
     f = open();
     EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->count(), 0);
     EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText().isEmpty());
@@ -355,7 +355,7 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        conn().execute(QLatin1String(c.refer), {beacon});
+        owner().execute(QLatin1String(c.refer), {beacon});
         f->ShowKey(beacon);
         messages().clear();
         f->Delete();
@@ -364,7 +364,7 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         EXPECT_EQ(companies(QStringLiteral("Beacon")), 1);
         EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Beacon"));
-        conn().execute(QLatin1String(c.release));
+        owner().execute(QLatin1String(c.release));
     }
 
     // Not the lowest: the previous id; the lowest: the next id; the only one: an empty group.
@@ -475,7 +475,7 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Half Typed"));
 
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                        "ParentAccount, AccountLevel, ReadOnly, Discontinue) VALUES (120103, 'Zeta "
                        "Health A/c', 'ASSESTS', 'Detail', 120000, 3, 0, 0)"));
@@ -496,7 +496,7 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
 }
 
 TEST_F(PanelCompanies, AnEmptyGroupsTableClosesTheWindow) {
-    conn().execute(QStringLiteral("DELETE FROM Groups"));
+    owner().execute(QStringLiteral("DELETE FROM Groups"));
     QPointer<frm_PanelCoInfo> f = new frm_PanelCoInfo();
     f->show();
     EXPECT_EQ(messages().lastText(),

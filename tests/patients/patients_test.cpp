@@ -54,12 +54,12 @@ protected:
         if (HasFatalFailure())
             return;
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = 1});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Discontinue) "
                 "VALUES (?, 2, 'Bilal Ahmed', 0)"),
             {kEmployee});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
                 "Discontinue, GID) VALUES (?, 5, 'Acme Textiles', 0, 3)"),
@@ -83,7 +83,7 @@ protected:
     }
 
     void addPatient(qint64 id, const QString& name, int type = 0) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                 "PhoneNo, "
@@ -93,7 +93,7 @@ protected:
              type == 1 ? QVariant(kEmployee) : QVariant()});
     }
     qint64 addReceipt(qint64 patient, const QString& kind, double amount) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
                            "PatientID, Amount, "
                            "Concession, TotalAmount, Remarks, Type) VALUES (?, ?, 1, ?, ?, 0, ?, "
@@ -160,7 +160,7 @@ TEST_F(PatientTest, BothTypesShareOneNumberSequence) {
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
 
     // Deleting the highest lets its number be taken again.
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = 59"));
+    owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = 59"));
     EXPECT_EQ(patients::GetNextPatientID(conn()), 59);
     f->close();
 }
@@ -405,10 +405,10 @@ TEST_F(PatientTest, DeleteIsRefusedWhileAnythingNamesThePatient) {
                           {"Dr", "This Patient ID is used in Hospital Vouchers..."},
                           {"line", "\r\nThis Patient ID is used in Accounts Vouchers..."}};
     for (const Case& c : cases) {
-        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo"));
-        conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
+        owner().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo"));
+        owner().execute(QStringLiteral("DELETE FROM VoucherDetails"));
         if (QLatin1String(c.what) == QLatin1String("line"))
-            conn().execute(QStringLiteral(
+            owner().execute(QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
                 "VALUES (1, 1, 10, 'Dr', 5)"));
         else
@@ -422,7 +422,7 @@ TEST_F(PatientTest, DeleteIsRefusedWhileAnythingNamesThePatient) {
             << c.what;
         EXPECT_FALSE(conn().inTransaction()) << c.what;
     }
-    conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
+    owner().execute(QStringLiteral("DELETE FROM VoucherDetails"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 5")),

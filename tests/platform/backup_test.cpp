@@ -36,7 +36,9 @@ namespace {
 // delivered schema and nothing else.
 class BackupTest : public testsupport::DatabaseTest {
 protected:
-    void add(const QString& title, double amount) { testsupport::addRoom(conn(), title, amount); }
+    // The rooms as a case's set-up writes them (as the owner: the user logged on may hold no
+    // right on the rooms' window).
+    void add(const QString& title, double amount) { testsupport::addRoom(owner(), title, amount); }
     QStringList rows() { return testsupport::roomRows(conn()); }
     // A good backup of the database as it stands, its path.
     QString goodBackup() {
@@ -307,6 +309,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
+    testsupport::logOnElsewhere(other);
     auto tx = std::make_unique<db::Transaction>(other);
     other.execute(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));
@@ -692,7 +695,10 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
 // active user with every right on the security windows, naming why, the live database as it was.
 // A login name held twice is refused as well, by the same rules.
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
-    // The passwords are the schema's owner's to read and write (on PostgreSQL).
+    // The passwords are the schema's owner's to read and write (on PostgreSQL). The backup is of a
+    // database whose administrator has none yet.
+    owner().execute(
+        QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
     ASSERT_EQ(owner()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
                                          "1 AND Password <> ''"))

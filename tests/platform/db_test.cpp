@@ -288,8 +288,8 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
         }
     }
     EXPECT_EQ(conn().scalar(count).toInt(), 0);
-    // Accepted: the statements go with the read, and the last with the token, its answer before
-    // the COMMIT (this server process's first save: the token row's key is the server's to give).
+    // Accepted: the statements go with the read, and the last with the token and the COMMIT (the
+    // connection logged on, which made its token row ahead of its first save).
     const qint64 trips = conn().roundTrips();
     db::Transaction tx(conn(), db::Transaction::Save);
     conn().executeLater(insertProbe, {QStringLiteral("one"), 1});
@@ -298,7 +298,7 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
     conn().executeLater(insertProbe, {QStringLiteral("three"), 3});
     tx.commit();
     if (server) {
-        EXPECT_EQ(conn().roundTrips() - trips, 3);
+        EXPECT_EQ(conn().roundTrips() - trips, 2);
     }
     EXPECT_EQ(conn().scalar(count).toInt(), 3);
 }
@@ -372,6 +372,7 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     // while the other still holds it (a slow machine only makes the wait longer).
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
+    testsupport::logOnElsewhere(other);
     db::Transaction lock(other);
     other.execute(QStringLiteral("INSERT INTO t_Probe (Title) VALUES ('locked')"));
     conn().setCommandTimeout(1);
@@ -426,6 +427,7 @@ TEST_F(DbLayer, ALockWaitEndsInWordsAfterTheBound) {
     {
         db::Connection other;
         ASSERT_TRUE(other.open(conn().settings()));
+        testsupport::logOnElsewhere(other);
         db::Transaction holding(other, db::Transaction::Save);
         take(other);
         const struct {
@@ -489,6 +491,7 @@ TEST_F(DbLayer, ALockedRowIsHeldByTheTransactionThatTookItAlone) {
     const qint64 id = insert(QStringLiteral("held"));
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
+    testsupport::logOnElsewhere(other);
     db::LockedRow locked;
     {
         db::Transaction tx(conn(), db::Transaction::Save);
@@ -1009,6 +1012,7 @@ TEST(SqliteFiles, ADatabaseFileIsItsUsersAlone) {
         db::ConnectionSettings s;
         s.database = path;
         ASSERT_TRUE(c.open(s)) << c.lastError().toStdString();
+        testsupport::logOnElsewhere(c);
         c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         c.execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
         c.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
@@ -1437,6 +1441,7 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
+        testsupport::logOnElsewhere(c);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 0)
             << "an empty file gains nothing at its open";
         c.execute(
@@ -1450,6 +1455,7 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
+        testsupport::logOnElsewhere(c);
         c.execute(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
             "INSERT INTO t_Rows (KeyValue) SELECT i % 100 FROM n"));
@@ -1464,6 +1470,7 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
+        testsupport::logOnElsewhere(c);
         EXPECT_EQ(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
     }

@@ -34,17 +34,17 @@ protected:
         if (HasFatalFailure())
             return;
         // A second area of the region with a sector and a doctor of its own.
-        const qint64 area = conn().insertReturningId(
+        const qint64 area = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES "
                            "('Gulberg', ?, 0)"),
             {region_}, QStringLiteral("AreaID"));
-        const qint64 sector = conn().insertReturningId(
+        const qint64 sector = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, Discontinue) "
                 "VALUES ('Surgeons', ?, 1, 0)"),
             {area}, QStringLiteral("SectorID"));
         sara_ = party(810003, "Dr. Sara", sector, area);
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "UPDATE gen_SectorInfo SET AreaID = (SELECT AreaID FROM gen_PartiesInfo WHERE "
                 "PartyID = ?) WHERE SectorID = (SELECT SectorID FROM gen_PartiesInfo WHERE PartyID "
@@ -182,7 +182,8 @@ TEST_F(DoctorIncentiveWindowTest, ThePiecesGiveTheWholeStatementsRowsInItsOrder)
     document(1, 6, kDay1, "REC", sara_, kBilal, kLab2, 90, 0, "", 0, morning_);
     document(2, 3, kDay2, "REC", 0, kBilal, kLab, 40, 0, "", 0, night_);
     document(2, 4, kDay2, "REC", 999999, kAyesha, 9999, 30, 0, "", 0, night_);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET PartyID = NULL WHERE PartyID = 0"));
+    owner().execute(
+        QStringLiteral("UPDATE data_ReceiptsInfo SET PartyID = NULL WHERE PartyID = 0"));
     form_->dtp_From->setDate(kDay1);
     form_->dtp_To->setDate(kDay2);
     for (int style = 0; style < 11; ++style) {

@@ -50,18 +50,18 @@ protected:
             return;
         for (const auto& [account, title] :
              {std::pair{kFilmAccount, "Film Purchase"}, {kDefaultExpense, "Counter Expenses"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 2)"),
                 {account, QLatin1String(title)});
         filmType = addType(QStringLiteral("Film"), kFilmAccount);
         plainType = addType(QStringLiteral("Sundry"), QVariant());
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "UPDATE gen_BusinessUnitsInfo SET CashAccount = ? WHERE BusinessUnitID = 1"),
             {kCash});
-        panel = conn().insertReturningId(
+        panel = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Allied Insurance', 1)"),
             {}, QStringLiteral("PanelCompanyID"));
@@ -74,7 +74,7 @@ protected:
             words, user);
     }
     qint64 addType(const QString& title, const QVariant& account) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
                            "ReceiptAccountNo, RDType) VALUES (?, ?, 2)"),
             {title, account}, QStringLiteral("ReceiptTypeID"));
@@ -113,7 +113,7 @@ protected:
     qint64 addExpense(double total, const QVariant& type, const QVariant& remarks,
                       qint64 session = 1) {
         const qint64 number = ++stored;
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PartyID, "
                 "ReceiptTypeID, Amount, TotalAmount, Remarks, Type) VALUES (?, ?, ?, 1, ?, ?, ?, "
@@ -224,7 +224,7 @@ TEST_F(ExpenseReceiptTest, SaveChecksInOrderWithTheirBoundsInclusive) {
 }
 
 TEST_F(ExpenseReceiptTest, PostsOneCashPaymentRewrittenInPlace) {
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'CP-17', 1)"),
         {today});
@@ -263,7 +263,7 @@ TEST_F(ExpenseReceiptTest, PostingFromTheStoredReceiptAlone) {
     EXPECT_TRUE(posting.Add_ReceiptBookExpVoucher(conn(), zero));
     EXPECT_EQ(vouchers(), 0);
     EXPECT_TRUE(receipt(zero).isNull(QStringLiteral("CashVoucherID")));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_ReceiptsInfo SET Amount = 80, TotalAmount = 80 WHERE ReceiptID = ?"),
         {zero});
@@ -271,7 +271,7 @@ TEST_F(ExpenseReceiptTest, PostingFromTheStoredReceiptAlone) {
     EXPECT_EQ(voucherNo(receipt(zero).value(QStringLiteral("CashVoucherID"))),
               QStringLiteral("CP-1"));
     // Back to 0: the voucher goes and the link with it.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_ReceiptsInfo SET Amount = 0, TotalAmount = 0 WHERE ReceiptID = ?"),
         {zero});
@@ -330,7 +330,7 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
         {"Expense Account Of Receipt Type Lost Is Not Defined.", [] {}, lostType},
         {"Cash Account Of Business Unit Main Hospital Is Not Defined.",
          [this] {
-             conn().execute(
+             owner().execute(
                  QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = 500000"));
          },
          0},
@@ -338,7 +338,8 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         gReceiptExpenseAccount = kDefaultExpense;
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ?"), {kCash});
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ?"),
+                        {kCash});
         c.spoil();
         auto* f = open();
         enter(f, QStringLiteral("40"));
@@ -360,11 +361,11 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
     }
     // An update refused the same way keeps the stored receipt and its voucher as they were.
     gReceiptExpenseAccount = kDefaultExpense;
-    conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ?"), {kCash});
+    owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ?"), {kCash});
     auto* f = open();
     enter(f, QStringLiteral("40"));
     const qint64 id = save(f);
-    conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = NULL"));
+    owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = NULL"));
     gCashAccount = 0;
     messages().answerYes();
     click(f->cmd_Edit);
@@ -384,7 +385,7 @@ TEST_F(ExpenseReceiptTest, DeleteLogsFirstTakesItsRowsAndShowsANeighbour) {
     const qint64 a = addStored(QStringLiteral("EXP"), 1);
     const qint64 b = addStored(QStringLiteral("EXP"), 2);
     const qint64 c = addStored(QStringLiteral("EXP"), 3);
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"),
         {b});
     auto* f = open();
@@ -455,18 +456,18 @@ TEST_F(ExpenseReceiptTest, TheAmountChangeSettingGovernsAnEditsDateAndAmount) {
 
 TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveFields) {
     const auto room = [this](const char* title) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES (?)"),
             {QLatin1String(title)}, QStringLiteral("RoomID"));
     };
     const auto admit = [this](qint64 party, qint64 roomId) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
                 "VALUES (?, ?, ?, ?, 'ADMIT')"),
             {QDateTime(today, QTime(9, 0)), kPatient, party, roomId});
     };
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (3, 'Sana Iqbal')"));
     auto* f = open();
     enter(f, QStringLiteral("20"));
@@ -481,8 +482,8 @@ TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveField
     EXPECT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     EXPECT_EQ(f->dbc_Accountof->boundId(), otherDoctor);
     // Discharged, then admitted again (one open admission at most): the open one.
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
-                   {QDateTime(today, QTime(10, 0))});
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
+                    {QDateTime(today, QTime(10, 0))});
     f->dbc_Accountof->setBoundText(QString::number(doctor));
     typeInto(f->txt_PatientID, QString::number(kPatient));
     EXPECT_TRUE(f->lbl_RoomNo->text().isEmpty());
@@ -576,7 +577,7 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
     const qint64 earlier =
         testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
                                 gSessionFrom.addDays(-1), false, 2);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PartyID, Amount, "
             "TotalAmount, Type) VALUES (?, 3, ?, ?, 5, 5, 'EXP')"),
@@ -624,7 +625,7 @@ TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedRecei
     posting->close();
     const QVariant voucher = receipt(posted).value(QStringLiteral("CashVoucherID"));
     ASSERT_FALSE(voucher.isNull());
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"),
         {posted});
 
@@ -798,7 +799,7 @@ TEST_F(ExpenseReceiptTest, AJournalsProposedRemarksNameTheNumberStored) {
 TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
     gCompanyName = QStringLiteral("City Hospital");
     gLetterHeadFooter = QStringLiteral("Main Road");
-    const qint64 id = conn().insertReturningId(
+    const qint64 id = owner().insertReturningId(
         QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
                        "PatientID, PartyID, Amount, "
                        "TotalAmount, Remarks, Type, LoginID, EntryDateTime) VALUES (?, 9, 1, ?, ?, "
@@ -900,8 +901,8 @@ TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
     }
 
     // No remarks and no address: the joined columns empty.
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL"));
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL"));
+    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL"));
+    owner().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL"));
     receipts::SlipRequest r;
     r.receiptId = id;
     r.remarksNote = QStringLiteral("Allied");
@@ -941,7 +942,7 @@ TEST_F(ExpenseReceiptTest, TheAccountVoucherStylePrintsTheCashPaymentsDebits) {
     for (frm_ReportViewer* v : viewers())
         delete v;
     // A receipt without a voucher has nothing to print.
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = NULL"));
+    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = NULL"));
     click(f->cmd_Print);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));

@@ -35,7 +35,7 @@ protected:
         today = testsupport::openWorkingDay(conn(),
                                             {.title = QStringLiteral("This year"), .sessionId = 1})
                     .date;
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
@@ -43,15 +43,15 @@ protected:
             {kDoctorAccount});
         doctor = addDoctor(QStringLiteral("Dr. Amina Khan"), 25);
         otherDoctor = addDoctor(QStringLiteral("Dr. Omar Latif"), 150);
-        shift = conn().insertReturningId(
+        shift = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES ('Morning')"), {},
             QStringLiteral("ShiftID"));
-        shareType = conn().insertReturningId(
+        shareType = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
                 "CalculateDrPercent) VALUES ('Consultation', ?, 1, 1)"),
             {kTypeAccount}, QStringLiteral("ReceiptTypeID"));
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                 "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
@@ -71,7 +71,7 @@ protected:
         testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher")}, words, user);
     }
     qint64 addDoctor(const QString& title, double percent) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, "
                            "AccountNo, DrPercent) "
                            "VALUES (?, 3, 2, ?, ?)"),
@@ -79,7 +79,7 @@ protected:
     }
     // A receipt stored by another window: its kind and number in session 1.
     qint64 addStored(const QString& type, qint64 number, const QDate& date = {}) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, BUID, "
                 "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, NetAmount, Type) "

@@ -58,14 +58,14 @@ protected:
             return;
         for (auto [pid, name] :
              {std::pair{kAyesha, "Ayesha Khan"}, std::pair{kBilal, "Bilal Shah"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, Type) "
                     "VALUES (?, ?, '30', 1, 0)"),
                 {pid, QString::fromLatin1(name)});
         region_ = key("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
                       "RegionID");
-        const qint64 area = conn().insertReturningId(
+        const qint64 area = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES "
                            "('Model Town', ?, 0)"),
             {region_}, QStringLiteral("AreaID"));
@@ -97,11 +97,11 @@ protected:
     }
 
     qint64 key(const char* insert, const char* column) {
-        return conn().insertReturningId(QString::fromLatin1(insert), {},
-                                        QString::fromLatin1(column));
+        return owner().insertReturningId(QString::fromLatin1(insert), {},
+                                         QString::fromLatin1(column));
     }
     qint64 party(qint64 code, const char* title, qint64 sector, const QVariant& area) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, AreaID, "
                            "PartyTypeID, "
                            "AccountNo, Discontinue) VALUES (?, ?, ?, ?, 2, ?, 0)"),
@@ -111,7 +111,7 @@ protected:
                   qint64 patient, qint64 type, double amount, double concession,
                   const char* remarks, int opd, qint64 shift) {
         const double total = amount - concession;
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
                 "PatientID, PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, DrPercent, "
@@ -122,7 +122,7 @@ protected:
     }
     void bill(qint64 patient, qint64 doctor, qint64 shift, const QDateTime& discharged,
               std::initializer_list<std::pair<int, double>> lines) {
-        const qint64 admit = conn().insertReturningId(
+        const qint64 admit = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, ShiftID, "
                 "PatientID, "
@@ -130,7 +130,7 @@ protected:
             {++bills_, discharged.addDays(-3), discharged, shift, patient, doctor},
             QStringLiteral("AdmitID"));
         for (auto [charge, amount] : lines)
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, "
                     "Amount) VALUES (?, ?, '', ?)"),

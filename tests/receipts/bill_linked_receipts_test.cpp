@@ -35,23 +35,34 @@ protected:
                                   QStringLiteral("mnuRecBookVoucher2"),
                                   QStringLiteral("mnuRecBookVoucher3")},
                                  testsupport::kAllRights, kUser);
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                 "AccountNature, ParentAccount, AccountLevel) "
                 "VALUES (?, 'Patients Bills Receivable', 'ASSESTS', 'Detail', 120000, 3)"),
             {kBillDebitAccount});
         gHospitalBillDebitAccount = kBillDebitAccount;
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = 7"),
             {kTypeAccount});
         admitted = QDateTime(today.addDays(-2), QTime(10, 30));
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, "
                            "ShiftID, PatientID, PartyID, RoomID, RoomType, Type) "
                            "VALUES (1, ?, 1, 0, ?, ?, 3, 'A/C', 'ADMIT')"),
             {admitted, kPatient, doctor});
     }
+
+    // The workstation the bills are saved at: on PostgreSQL another one, logged on as the
+    // administrator (the case's clerk holds the receipt books' rights alone).
+    db::Connection& billing() {
+        if (!testsupport::usingPostgres())
+            return conn();
+        if (!billing_)
+            billing_ = testsupport::connectAsWorkstation(conn());
+        return *billing_;
+    }
+    std::unique_ptr<db::Connection> billing_;
 
     // The fixed-field bill of the patient's stay, saved and posted, counting `receipts` and
     // `expenses` (at another workstation when `at` is given).
@@ -75,7 +86,7 @@ protected:
         v.balance = 700;
         v.receipts = receipts;
         v.expenses = expenses;
-        const bill_fixed::BillSaveResult saved = bill_fixed::SaveNewBill(at ? *at : conn(), v);
+        const bill_fixed::BillSaveResult saved = bill_fixed::SaveNewBill(at ? *at : billing(), v);
         EXPECT_TRUE(saved.saved) << saved.refusal.toStdString();
         return saved.admitId;
     }
@@ -176,7 +187,7 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
     }
 
     // Deleting the bill takes its links: then each document goes.
-    bill_fixed::DeleteBillLinks(conn(), bill);
+    bill_fixed::DeleteBillLinks(billing(), bill);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         deleteIn(c, true);
@@ -225,10 +236,10 @@ TEST_F(BillLinkedReceipts, ABillSavedWhileTheDeleteIsAskedKeepsTheReceipt) {
 TEST_F(BillLinkedReceipts, EachWindowKeepsTheAmountOfWhatABillCounts) {
     gAmountChangeInVouchers = 0;
     // The documents post where the receipt books post them: the type's income, the expenses.
-    conn().execute(QStringLiteral("UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = ? WHERE "
-                                  "ReceiptTypeID = ?"),
-                   {kTypeAccount, kPlainType});
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral("UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = ? WHERE "
+                                   "ReceiptTypeID = ?"),
+                    {kTypeAccount, kPlainType});
+    owner().execute(QStringLiteral(
         "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
         "ParentAccount, AccountLevel) VALUES (510002, 'Sundry Expenses', 'EXPENSES', 'Detail', "
         "500000, 2)"));

@@ -46,11 +46,11 @@ protected:
         ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, "
-                                      "BusinessUnitTitle, CashAccount) "
-                                      "VALUES (?, 'City Clinic', 110001)"),
-                       {kPlainUnit});
-        panel = conn().insertReturningId(
+        owner().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, "
+                                       "BusinessUnitTitle, CashAccount) "
+                                       "VALUES (?, 'City Clinic', 110001)"),
+                        {kPlainUnit});
+        panel = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Steel Mills', 2)"),
             {}, QStringLiteral("PanelCompanyID"));
@@ -58,7 +58,7 @@ protected:
         esr = addProduct(QStringLiteral("ESR"), 7, 120, 80);
         addProduct(QStringLiteral("Chest PA"), 4, 600, 400);
         addProduct(QStringLiteral("Abdomen Scan"), 8, 1500, 1000);
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                 "PhoneNo, Address, Type) VALUES (?, 'Ali Raza', '41', 0, '42101', '0321', "
@@ -70,13 +70,13 @@ protected:
     }
 
     qint64 addProduct(const QString& title, int category, double sale, double unit) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID, "
                            "SalePrice, UnitPrice) VALUES (?, ?, ?, ?)"),
             {title, category, sale, unit}, QStringLiteral("ProductID"));
     }
     void addPatient(qint64 id, const QString& name) {
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"),
             {id, name});
     }
@@ -144,7 +144,7 @@ TEST_F(PlainReceiptBookTest, PrerequisitesInOrderCloseTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
         messages().clear();
         // Shown only: the window closes itself before it could be made active.
         QPointer<frm_ReceiptBookVoucher> f = new frm_ReceiptBookVoucher();
@@ -276,11 +276,11 @@ TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) 
 }
 
 TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomOnly) {
-    const qint64 room = conn().insertReturningId(
+    const qint64 room = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"), {},
         QStringLiteral("RoomID"));
     const qint64 admitting = addDoctor(QStringLiteral("Dr. Admitting"), 50);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
             "VALUES (?, ?, ?, ?, 'ADMIT')"),
@@ -300,7 +300,7 @@ TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomO
 
 TEST_F(PlainReceiptBookTest, PercentRulesOfDoctorAndReceiptType) {
     // The latest receipt of the type with this doctor carries 35 %.
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
             "DrPercent, Type) VALUES (90, 1, ?, ?, 35, 'REC')"),
@@ -508,7 +508,7 @@ TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDelet
     save(f);
     EXPECT_TRUE(items(id).isEmpty());
 
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, ?, 120)"),
         {id, esr});
@@ -525,9 +525,9 @@ TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"));
     const qint64 id = save(f);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                  "Type) VALUES (9, ?, 'REC')"),
-                   {id});
+    owner().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                   "Type) VALUES (9, ?, 'REC')"),
+                    {id});
     click(f->cmd_Delete);
     EXPECT_EQ(
         messages().lastText(),
@@ -555,10 +555,10 @@ TEST_F(PlainReceiptBookTest, ASlipWithoutRoomOrPanelLeavesNoStraySeparators) {
 
 TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     gCompanyName = QStringLiteral("City Hospital");
-    const qint64 room = conn().insertReturningId(
+    const qint64 room = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"), {},
         QStringLiteral("RoomID"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
             "VALUES (?, ?, ?, ?, 'ADMIT')"),

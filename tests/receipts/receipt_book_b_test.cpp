@@ -43,13 +43,13 @@ protected:
         ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel) VALUES (?, 'Branch Cash', 'ASSESTS', 'Detail', "
                 "110000, 3)"),
             {kBranchCashB});
-        branch = conn().insertReturningId(
+        branch = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) "
                            "VALUES ('City Branch', ?)"),
             {kBranchCashB}, QStringLiteral("BusinessUnitID"));
@@ -110,7 +110,7 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style A"));
     EXPECT_EQ(f->Cbo_PrintStyle->itemText(7), QStringLiteral("Customer - Record Copy"));
     // Every party a doctor, also one of a sector not shown in receipts.
-    const qint64 outsider = conn().insertReturningId(
+    const qint64 outsider = owner().insertReturningId(
         QStringLiteral(
             "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) VALUES "
             "('Supplier Co', 1, 1, ?)"),
@@ -149,7 +149,7 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
 }
 
 TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     auto* f = open();
     click(f->cmd_New);
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("2")); // only the no-patient row
@@ -157,7 +157,7 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
     EXPECT_TRUE(f->Chk_NewEntry->isEnabled());
     EXPECT_TRUE(f->txt_Age->isEnabled());
     cancel(f);
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (57, 'Zara')"));
 
     enterNewPatient(f, QStringLiteral("Hamza\r\nQureshi"), QStringLiteral("500"));
@@ -204,7 +204,7 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
 
 TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
     const qint64 forty = addDoctor(QStringLiteral("Dr. Nadia Rauf"), 40);
-    const qint64 labType = conn().insertReturningId(
+    const qint64 labType = owner().insertReturningId(
         QStringLiteral(
             "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
             "CalculateDrPercent) VALUES ('Pathology', ?, 1, 1)"),
@@ -212,7 +212,7 @@ TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
     // Her receipts of the type: 10 %, then 25 % (the newest counts, of any kind);
     // another doctor's later one at 70 %.
     const auto stored = [&](qint64 party, double percent, qint64 session, const char* type) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
                 "DrPercent, Type) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -363,7 +363,7 @@ TEST_F(ReceiptBookBTest, ARefusedPostingLeavesNothingAndTheNumberIsTakenAgain) {
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("3"));
 
     // Meanwhile another workstation registered 3; configured, the next attempt takes 4.
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (3, 'Theirs')"));
     gMyCashPartyAccount = kCashParty;
     const qint64 id = save(f);

@@ -129,7 +129,7 @@ TEST_F(ReceiptBookTest, NumbersShareOneSeriesWithExpensesAndJournalsHaveTheirOwn
 // and the save is refused for want of one.
 TEST_F(ReceiptBookTest, WithoutACurrentSessionNewProposesTheNextNumberOverEverySession) {
     addStored(QStringLiteral("REC"), 6);
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     auto* f = open();
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
@@ -327,7 +327,7 @@ TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
         600);
     EXPECT_EQ(logActions(id), (QList<int>{0, 1}));
 
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 5, 100)"),
         {id});
@@ -351,9 +351,9 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"), QString());
     const qint64 id = save(f);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                  "Type) VALUES (9, ?, 'REC')"),
-                   {id});
+    owner().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                   "Type) VALUES (9, ?, 'REC')"),
+                    {id});
     click(f->cmd_Delete);
     EXPECT_EQ(
         messages().lastText(),
@@ -369,10 +369,10 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
     EXPECT_EQ(logActions(id), QList<int>{0});
 
     // Removed by another workstation: neither an update nor a delete writes anything.
-    conn().execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail"));
+    owner().execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail"));
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id});
+    owner().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id});
     click(f->cmd_New);
     EXPECT_EQ(
         messages().lastText(),
@@ -385,8 +385,8 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
     f->ShowKey(other);
     messages().answerYes();
     QObject::connect(f->cmd_Delete, &QPushButton::pressed, f, [&] {
-        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
-                       {other});
+        owner().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                        {other});
     });
     click(f->cmd_Delete);
     EXPECT_EQ(
@@ -398,8 +398,8 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
 
 TEST_F(ReceiptBookTest, EditLocks) {
     const qint64 readOnly = addStored(QStringLiteral("REC"), 1);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"),
-                   {readOnly});
+    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"),
+                    {readOnly});
     const qint64 backDated = addStored(QStringLiteral("REC"), 2, today.addDays(-1));
     const qint64 ofToday = addStored(QStringLiteral("REC"), 3);
     struct Case {
@@ -430,8 +430,8 @@ TEST_F(ReceiptBookTest, EditLocks) {
     f->ShowKey(ofToday);
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"),
-                   {ofToday});
+    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"),
+                    {ofToday});
     typeInto(f->txt_Amount, QStringLiteral("900"));
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(),
@@ -484,10 +484,10 @@ TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator
 }
 
 TEST_F(ReceiptBookTest, OpenAdmissionFillsTheRoomAndTheDoctor) {
-    const qint64 room = conn().insertReturningId(
+    const qint64 room = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"), {},
         QStringLiteral("RoomID"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
             "VALUES (?, ?, ?, ?, 'ADMIT')"),
@@ -544,13 +544,13 @@ TEST_F(ReceiptBookTest, SaveChecksInOrder) {
     }
     // A patient removed since the number was typed.
     typeInto(f->txt_Concession, QStringLiteral("20"));
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
     // A patient on file without a phone cannot be given a receipt here.
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Address) "
                        "VALUES (3, 'Sara', '20', 'Street 9')"));
     typeInto(f->txt_PatientID, QStringLiteral("3"));

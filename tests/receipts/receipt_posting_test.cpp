@@ -536,6 +536,7 @@ protected:
                     ++failures;
                     return;
                 }
+                testsupport::logOnElsewhere(c);
                 c.setCommandTimeout(60);
                 for (int i = 0; i < savesEach; ++i) {
                     try {

@@ -59,7 +59,7 @@ protected:
 
     // A receipt as another window stored it, entered by user 7 and never edited.
     qint64 addReceipt(const QString& remarks) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
                            "BUID, PatientID, "
                            "PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, NetAmount, "
@@ -229,7 +229,7 @@ TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
         db::RecordSet plain;
         filled(ReceiptSlipJob(book, r), &plain);
         EXPECT_EQ(plain.text(QStringLiteral("Remarks")), QStringLiteral("Chest"));
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL WHERE ReceiptID = ?"),
             {id});
         r.remarksNote = QStringLiteral("O'Neil Panel");
@@ -265,7 +265,7 @@ TEST_F(ReceiptSlipTest, TheAuditLineShowsTheEditOnlyWhenThereWasOne) {
 
     // Through the print, as each engine gives the columns back.
     const qint64 id = addReceipt(QStringLiteral("x"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_ReceiptsInfo SET ModifyID = 5, ModifyDateTime = ? WHERE ReceiptID = ?"),
         {edited, id});
@@ -287,27 +287,28 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     ASSERT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4 # ") + r.roomText);
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"),
-                   {kPatient});
+    owner().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"),
+        {kPatient});
     r.roomText = QStringLiteral("Ward 3");
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Ward 3"));
     // A receipt whose patient is gone still prints, with empty patient columns.
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("PatientName")), QString());
 
     // Book A's window: the room of the patient's open admission.
-    const qint64 room = conn().insertReturningId(
+    const qint64 room = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"), {},
         QStringLiteral("RoomID"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, Address) "
             "VALUES (?, 'Bilal Ahmed', '30', '0300', 'Street 4')"),
         {kPatient});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
             "VALUES (?, ?, ?, ?, 'ADMIT')"),
@@ -354,7 +355,7 @@ TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle)
     };
     for (const Line& l :
          {Line{kDoctorAccount, "Cr", 1}, Line{kTypeAccount, "Cr", 1}, Line{kTypeAccount, "Dr", 2}})
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                 "VALUES (?, ?, ?, ?, 'added')"),
@@ -506,9 +507,9 @@ TEST_F(ReceiptSlipTest, TheAuditLineAndTheRemarksPrintWholeOnEverySlip) {
     // is cut, on the narrow slip nor on the half sheets.
     const qint64 id = addReceipt(QStringLiteral(
         "Follow-up visit, Chest X-Ray PA view, CBC, Urine complete examination, ECG and a review"));
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET LoginID = 4711, ModifyID = 4712, "
-                                  "ModifyDateTime = ? WHERE ReceiptID = ?"),
-                   {QDateTime(QDate(2024, 9, 1), QTime(17, 4, 0)), id});
+    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET LoginID = 4711, ModifyID = 4712, "
+                                   "ModifyDateTime = ? WHERE ReceiptID = ?"),
+                    {QDateTime(QDate(2024, 9, 1), QTime(17, 4, 0)), id});
     const QString audit = QStringLiteral(
         "( Entry ID# : 4711, 15-Aug-2024 09:30:05,  Modify ID# : 4712, 01-Sep-2024 17:04:00 )");
     for (int style : {0, 1, 2}) {

@@ -79,7 +79,8 @@ protected:
     // accounts in Users Management, with the password "clerk-pw"; `su` the server administrator's
     // connection to the database.
     void prepareWithClerk() {
-        server_config::ServerChoice c = freshChoice();
+        server_config::ServerChoice& c = choice_;
+        c = freshChoice();
         c.OwnerPassword = QStringLiteral("owner's pass");
         c.RolePassword = QStringLiteral("role's pass");
         c.AdminPassword = QStringLiteral("admin-pw");
@@ -111,6 +112,8 @@ protected:
         return c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     }
     db::Connection su_;
+    // The wizard's choice the server was prepared with.
+    server_config::ServerChoice choice_;
 };
 
 } // namespace testsupport

@@ -148,7 +148,10 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
         EXPECT_FALSE(roles.value("rolcreatedb").toBool());
         EXPECT_FALSE(roles.value("rolcreaterole").toBool());
     }
-    // The rows: read, written, the delivered procedures' triggers running.
+    // The rows: read, written from a session logged on (the role writes nothing otherwise), the
+    // delivered procedures' triggers running.
+    ASSERT_EQ(login::checkLogin(*db, QStringLiteral("admin"), c.AdminPassword).userCode, 1);
+    login::prepareFirstUse(*db, 1, &menu::mainMenuItems());
     db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
     EXPECT_THROW(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")),
                  db::DbError)
@@ -258,7 +261,8 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
         SCOPED_TRACE(refused);
         EXPECT_THROW(ws->execute(QLatin1String(refused)), db::DbError);
     }
-    // The hospital's rows and the rights it reads.
+    // The hospital's rows, from a session logged on, and the rights it reads.
+    ASSERT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), c.AdminPassword).userCode, 1);
     EXPECT_EQ(ws->execute(QStringLiteral(
                   "UPDATE Employees SET EmployeeName = 'Clerk Two' WHERE EmployeeCode = 2")),
               1);
@@ -266,6 +270,7 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     EXPECT_EQ(ws->execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) "
                                          "VALUES (9, 'New Nurse')")),
               1);
+    login::logOff(*ws);
 
     const QString stronger = QStringLiteral(
         "Users Management: This User Holds Rights You Do Not Hold, So You Can Not Change His "
@@ -308,7 +313,7 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     const QString file = work(QStringLiteral("rights.BAK"));
     QString error;
     ASSERT_TRUE(db::backupDatabase(*ws, file, &error)) << error.toStdString();
-    ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+    su.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
     // A wrong password counted after the backup is counted still after the restore.
     EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("guess")).userCode, 0);
     const auto clerkFailures = [&] {
@@ -341,14 +346,14 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
                              "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'After'"))
                   .toInt(),
               0);
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
+              login::LoginCheck::Accepted);
     EXPECT_EQ(
         ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Again')")),
         1);
     EXPECT_THROW(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")),
                  db::DbError);
     EXPECT_THROW(ws->execute(QStringLiteral("SELECT Password FROM sec_Passwords")), db::DbError);
-    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
-              login::LoginCheck::Accepted);
     EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("new-pw")).check,
               login::LoginCheck::Accepted);
     EXPECT_EQ(login::readRightsLetters(*ws, 2), clerkLetters);
@@ -529,6 +534,8 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
     c.DontRunDatabase = true;
     c.DontRunBackup = true;
     c.JustEntry = true;
+    // The first password, which the wizard of today gives the administrator who has none.
+    c.AdminPassword = QStringLiteral("admin-pw");
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
     const QString backup =
@@ -562,7 +569,11 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
                       .toInt(),
                   0);
     }
-    // The workstation writes a line; the rate figures made by the step count it with the first.
+    // The workstation writes a line (logged on, as the login window logs on and prepares a
+    // database's first use); the rate figures made by the step count it with the first.
+    ASSERT_EQ(login::checkLogin(*workstation, QStringLiteral("admin"), c.AdminPassword).userCode,
+              1);
+    login::prepareFirstUse(*workstation, 1, &menu::mainMenuItems());
     workstation->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
                                         "Quantity, UnitRate) VALUES (1, 5, 1, 6)"));
     EXPECT_EQ(workstation
@@ -664,6 +675,11 @@ TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleResto
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
     ASSERT_EQ(db::storedSchemaVersion(*workstation), version);
+    // Logged on (the role writes nothing otherwise), as the login window logs on.
+    ASSERT_EQ(login::checkLogin(*workstation, QStringLiteral("admin"), QStringLiteral("admin-pw"))
+                  .userCode,
+              1);
+    login::prepareFirstUse(*workstation, 1, &menu::mainMenuItems());
     workstation->execute(
         QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
 

@@ -75,9 +75,14 @@ protected:
         ASSERT_TRUE(r.ok) << program.toStdString() << ": " << r.error.toStdString();
     }
 
+    // A row of the case's set-up: as the server's administrator on PostgreSQL (the workstation
+    // writes only from a logged-on session), on the workstation's own file on SQLite.
+    void write(const QString& sql) { (testsupport::usingPostgres() ? su_ : *ws_).execute(sql); }
+
     // What the clerk makes of a backup of the database: his own rights the administrator's
-    // letters, and, with `password`, the administrator's password his own.
-    QString clerksBackup(const QString& name, bool password) {
+    // letters, and, with `password`, the administrator's password his own; `more` his further
+    // changes.
+    QString clerksBackup(const QString& name, bool password, const QStringList& more = {}) {
         const QString file = work(name);
         if (!testsupport::usingPostgres()) {
             // The file is a database of its own: he writes it as he likes.
@@ -94,6 +99,8 @@ protected:
                 own.execute(QStringLiteral("UPDATE sec_Passwords SET Password = (SELECT Password "
                                            "FROM sec_Passwords WHERE EmployeeCode = 2) WHERE "
                                            "EmployeeCode = 1"));
+            for (const QString& change : more)
+                own.execute(change);
             own.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
             return file;
         }
@@ -141,8 +148,12 @@ protected:
                QStringLiteral("--dbname=") + own, dumped});
         db::Connection his;
         EXPECT_TRUE(his.open(ownSettings)) << his.lastError().toStdString();
+        // His own server's triggers do as he says: none.
+        his.execute(QStringLiteral("SET session_replication_role = replica"));
         his.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString FROM "
                                    "LoginInfo WHERE EmployeeCode = 1) WHERE EmployeeCode = 2"));
+        for (const QString& change : more)
+            his.execute(change);
         if (password) {
             // The table as the program's database defines it, with a row of his own.
             his.execute(QStringLiteral("CREATE TABLE sec_Passwords (EmployeeCode INTEGER NOT NULL "
@@ -174,10 +185,10 @@ protected:
 // a database lost whole, takes the file's: then the rights and the password are the file's. A
 // genuine backup restores and names nothing.
 TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnlessTakenInWords) {
-    ws_->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('In the file')"));
+    write(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('In the file')"));
     const QString rightsOnly = clerksBackup(QStringLiteral("rights.BAK"), false);
     const QString withPassword = clerksBackup(QStringLiteral("password.BAK"), true);
-    ws_->execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'In the file'"));
+    write(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'In the file'"));
     const auto inTheFile = [&] {
         return ws_
             ->scalar(QStringLiteral(
@@ -191,10 +202,10 @@ TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnles
         QStringList named;
     };
     const Case cases[] = {
-        {"his rights", rightsOnly, {QStringLiteral("clerk: rights")}},
+        {"his rights", rightsOnly, {QStringLiteral("\"clerk\": rights raised")}},
         {"his rights and the administrator's password",
          withPassword,
-         {QStringLiteral("admin: password"), QStringLiteral("clerk: rights")}},
+         {QStringLiteral("\"admin\": password"), QStringLiteral("\"clerk\": rights raised")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +230,7 @@ TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnles
     const QString genuine = work(QStringLiteral("genuine.BAK"));
     QString error;
     ASSERT_TRUE(db::backupDatabase(*ws_, genuine, &error)) << error.toStdString();
-    ws_->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Later')"));
+    write(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Later')"));
     const db::RestoreOutcome sound = restore(genuine);
     ASSERT_TRUE(testsupport::restored(sound));
     EXPECT_EQ(sound.keptOverFile, QStringList());
@@ -228,6 +239,55 @@ TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnles
                   .toInt(),
               0);
     EXPECT_EQ(login::readRightsLetters(*ws_, 2), adminLetters_);
+}
+
+// On PostgreSQL the clerk's file brings back no setting either: its posting accounts and the
+// back-dated vouchers allowed stay as the live database has them unless the administrator takes
+// the file's. The restore's words quote what the file holds, each on its own line and cut to its
+// box's length, so that no text of the file says anything of its own there, and they say where
+// the file would raise a right.
+TEST_F(RestoreRights, AClerksOwnBackupBringsBackNoSettingAndItsListQuotesTheFilesTextOnItsLine) {
+    // A line break and a carriage return as each engine writes them.
+    const QString lineBreak =
+        testsupport::usingPostgres() ? QStringLiteral("chr(10)") : QStringLiteral("char(10)");
+    const QString carriageReturn =
+        testsupport::usingPostgres() ? QStringLiteral("chr(13)") : QStringLiteral("char(13)");
+    const QString crafted = clerksBackup(
+        QStringLiteral("settings.BAK"), false,
+        {QStringLiteral("UPDATE Employees SET LoginName = 'noor (unchanged)' || %1 || 'Nothing "
+                        "else differs.' || %1 || %1 WHERE EmployeeCode = 2")
+             .arg(lineBreak),
+         QStringLiteral("UPDATE gen_AppConfig SET Cash = 500000, SalesAccount = 500000, "
+                        "ModifyBackDateVouchers = 1, ReportSign = 'Signature' || %1 || 'All is "
+                        "well'")
+             .arg(carriageReturn)});
+    const auto settings = [&] {
+        return (testsupport::usingPostgres() ? su_ : *ws_)
+            .query(QStringLiteral("SELECT Cash || '|' || COALESCE(CAST(SalesAccount AS TEXT), "
+                                  "'none') || '|' || ModifyBackDateVouchers || '|' || ReportSign "
+                                  "AS Shown FROM gen_AppConfig"))
+            .text(QStringLiteral("Shown"));
+    };
+    const QString live = settings();
+    ASSERT_EQ(live, QStringLiteral("110001|none|0|Signature"));
+    QStringList named{QStringLiteral(
+        "\"clerk\": login name \"noor (unchanged) Not\" in the backup, rights raised")};
+    if (testsupport::usingPostgres())
+        named << QStringLiteral(
+                     "Setting ReportSign: \"Signature \" in the backup, \"Signature\" here")
+              << QStringLiteral("Setting ModifyBackDateVouchers: \"1\" in the backup, \"0\" here")
+              << QStringLiteral("Setting Cash: \"500000\" in the backup, \"110001\" here")
+              << QStringLiteral("Setting SalesAccount: \"500000\" in the backup, none here");
+    const db::RestoreOutcome kept = restore(crafted);
+    ASSERT_TRUE(testsupport::restored(kept));
+    EXPECT_EQ(kept.keptOverFile, named);
+    EXPECT_EQ(settings(), testsupport::usingPostgres()
+                              ? live
+                              : QStringLiteral("500000|500000|1|Signature\rAll is well"));
+
+    // The administrator's choice: the file's settings with its users.
+    ASSERT_TRUE(testsupport::restored(restore(crafted, true)));
+    EXPECT_EQ(settings(), QStringLiteral("500000|500000|1|Signature\rAll is well"));
 }
 
 } // namespace

@@ -199,7 +199,8 @@ TEST_F(RoleGuards, WrongPasswordsMakeTheNextLogOnWaitAndTheRightOneWorksAfterThe
     EXPECT_EQ(logOnThroughWindow(*ws_, QStringLiteral("Clerk "), QStringLiteral("clerk-pw")), 0)
         << "the right password too waits";
     EXPECT_EQ(messages().texts().join(QLatin1Char('|')),
-              QStringLiteral("Too Many Wrong Passwords Were Given For This Login Name. Please Wait "
+              QStringLiteral("Too Many Wrong Passwords Were Given For This Login Name At This "
+                             "Workstation. Please Wait "
                              "1 Second Before You Try Again."));
     EXPECT_THROW(
         other->execute(QStringLiteral("SELECT sec_LogOnAttempt('clerk', ?, NULL)"), {early}),
@@ -214,8 +215,9 @@ TEST_F(RoleGuards, WrongPasswordsMakeTheNextLogOnWaitAndTheRightOneWorksAfterThe
     EXPECT_EQ(refusalOfCall([&] {
                   login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw"));
               }),
-              QStringLiteral("Login Information: Too Many Wrong Passwords Were Given For This "
-                             "Login Name. Please Wait 2 Seconds Before You Try Again."));
+              QStringLiteral(
+                  "Login Information: Too Many Wrong Passwords Were Given For This "
+                  "Login Name At This Workstation. Please Wait 2 Seconds Before You Try Again."));
     EXPECT_EVENTUALLY(
         logOnThroughWindow(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw")) == 2);
     EXPECT_EQ(failures(2), 0);
@@ -231,19 +233,36 @@ TEST_F(RoleGuards, WrongPasswordsMakeTheNextLogOnWaitAndTheRightOneWorksAfterThe
     EXPECT_EQ(failures(2), 0);
 
     // However many wrong answers came, the wait is five minutes at most from the last one.
-    su_.execute(QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, Failures, "
-                               "LastFailedAt) VALUES (2, 60, clock_timestamp()) ON CONFLICT "
-                               "(EmployeeCode) DO UPDATE SET Failures = 60, LastFailedAt = "
-                               "clock_timestamp()"));
+    su_.execute(QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, Workstation, "
+                               "Failures, LastFailedAt) VALUES (2, 'local', 60, clock_timestamp()) "
+                               "ON CONFLICT (EmployeeCode, Workstation) DO UPDATE SET Failures = "
+                               "60, LastFailedAt = clock_timestamp()"));
     EXPECT_EQ(refusalOfCall([&] {
                   login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw"));
               }),
-              QStringLiteral("Login Information: Too Many Wrong Passwords Were Given For This "
-                             "Login Name. Please Wait 300 Seconds Before You Try Again."));
+              QStringLiteral(
+                  "Login Information: Too Many Wrong Passwords Were Given For This "
+                  "Login Name At This Workstation. Please Wait 300 Seconds Before You Try Again."));
     su_.execute(QStringLiteral("UPDATE sec_LogOnFailures SET LastFailedAt = clock_timestamp() - "
                                "INTERVAL '301 seconds' WHERE EmployeeCode = 2"));
     EXPECT_EQ(login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw")).userCode,
               2);
+
+    // The administrator's way in on the server: the wizard's run forgets every count.
+    su_.execute(
+        QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, Workstation, "
+                       "Failures, LastFailedAt) VALUES (1, 'local', 60, clock_timestamp())"));
+    server_config::ServerChoice forget = choice_;
+    forget.DontRunDatabase = true;
+    forget.DontRunBackup = true;
+    forget.DontRunEntry = true;
+    forget.AdminPassword.clear();
+    forget.ForgetWrongPasswords = true;
+    const server_config::PreparationResult r = server_config::PrepareServer(forget);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    EXPECT_EQ(su_.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_LogOnFailures")).toInt(), 0);
+    EXPECT_EQ(login::checkLogin(*ws_, QStringLiteral("admin"), QStringLiteral("admin-pw")).userCode,
+              1);
 }
 
 // A log-on's token acts only with the secret its program holds: a lost connection is taken up by
@@ -307,22 +326,34 @@ TEST_F(RoleGuards, ALostLogOnIsTakenUpByItsOwnProgramAloneAndNotMinutesAfterItsP
     EXPECT_FALSE(actsAsClerk(*other));
     EXPECT_TRUE(actsAsClerk(*ws_));
 
-    // The log-on's process ended more than five minutes ago: its program's resume fails, and the
-    // new session acts for nobody.
-    const qint64 before = pid(*ws_);
-    endProcessOf(*ws_);
-    EXPECT_THROW(ws_->scalar(QStringLiteral("SELECT 1")), db::DbError);
-    su_.execute(QStringLiteral("UPDATE sec_Sessions SET EndedAt = clock_timestamp() - INTERVAL "
-                               "'6 minutes' WHERE Token = ?"),
-                {token});
-    EXPECT_FALSE(actsAsClerk(*ws_));
-    EXPECT_NE(pid(*ws_), before);
-    EXPECT_TRUE(tokens(2).isEmpty());
+    // The log-on's program was last seen alive more than five minutes ago and nobody has logged
+    // on since: its resume itself finds the process ended, and the new session acts for nobody
+    // (four minutes ago it would still take it up).
+    for (const int minutes : {4, 6}) {
+        SCOPED_TRACE(minutes);
+        const qint64 before = pid(*ws_);
+        endProcessOf(*ws_);
+        EXPECT_THROW(ws_->scalar(QStringLiteral("SELECT 1")), db::DbError);
+        su_.execute(QStringLiteral("UPDATE sec_Sessions SET SeenAt = clock_timestamp() - "
+                                   "make_interval(mins => ?) WHERE Token = ?"),
+                    {minutes, token});
+        EXPECT_EQ(su_.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Sessions WHERE Token = ? "
+                                            "AND EndedAt IS NULL"),
+                             {token})
+                      .toInt(),
+                  1)
+            << "nobody has looked at the log-on since its process ended";
+        EXPECT_EQ(actsAsClerk(*ws_), minutes < 5);
+        EXPECT_NE(pid(*ws_), before);
+        EXPECT_EQ(tokens(2).isEmpty(), minutes > 5);
+    }
 }
 
 // A save's token decides a COMMIT lost with its connection: it goes as a bound value, never in a
 // statement's text, and its row is written by the save's own server process alone.
 TEST_F(RoleGuards, ASavesTokenTravelsBoundAndItsRowIsItsProcesssOwn) {
+    ASSERT_EQ(login::checkLogin(*ws_, QStringLiteral("admin"), QStringLiteral("admin-pw")).userCode,
+              1);
     const testsupport::Sent sent = traced(*ws_, [&] {
         db::Transaction tx(*ws_, db::Transaction::Save);
         ws_->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('East')"));
@@ -343,6 +374,8 @@ TEST_F(RoleGuards, ASavesTokenTravelsBoundAndItsRowIsItsProcesssOwn) {
     // Another session's own saves write its own row, never this one.
     auto other = openThroughEntry();
     ASSERT_TRUE(other);
+    ASSERT_EQ(
+        login::checkLogin(*other, QStringLiteral("admin"), QStringLiteral("admin-pw")).userCode, 1);
     {
         db::Transaction tx(*other, db::Transaction::Save);
         other->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('West')"));

@@ -2,6 +2,7 @@
 // root certificate, the wizard's run connects with them and writes them in the entry, and
 // verify-full connects to a server whose certificate the root vouches for and refuses, in words,
 // one it does not.
+#include "Certificates.h"
 #include "OwnPostgresServer.h"
 #include "ServerConfigFixture.h"
 
@@ -10,64 +11,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
 using namespace server_config;
-
-// A root certificate, another one, and a certificate for the server at localhost that the first
-// signs, made with openssl in `dir`.
-struct Certificates {
-    QString root;
-    QString otherRoot;
-    QString server;
-    QString serverKey;
-};
-
-void openssl(const QStringList& args, const QString& dir) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("openssl"), args);
-    ASSERT_TRUE(p.waitForFinished(60000)) << "openssl (Debian package openssl) is not there";
-    ASSERT_EQ(p.exitCode(), 0) << args.join(QLatin1Char(' ')).toStdString() << "\n"
-                               << p.readAll().toStdString();
-}
-
-Certificates makeCertificates(const QTemporaryDir& dir) {
-    const QStringList key{QStringLiteral("-newkey"), QStringLiteral("ec"),
-                          QStringLiteral("-pkeyopt"),
-                          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    for (const auto& [name, subject] :
-         {std::pair{"root", "/CN=Medivane Test Root"}, std::pair{"other", "/CN=Another Root"}})
-        openssl(
-            QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key +
-                QStringList{QStringLiteral("-keyout"), QLatin1String(name) + QStringLiteral(".key"),
-                            QStringLiteral("-out"), QLatin1String(name) + QStringLiteral(".crt"),
-                            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                            QLatin1String(subject)},
-            dir.path());
-    openssl(QStringList{QStringLiteral("req")} + key +
-                QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
-                            QStringLiteral("-out"), QStringLiteral("server.csr"),
-                            QStringLiteral("-subj"), QStringLiteral("/CN=localhost")},
-            dir.path());
-    QFile extensions(dir.filePath(QStringLiteral("server.ext")));
-    EXPECT_TRUE(extensions.open(QIODevice::WriteOnly));
-    extensions.write("subjectAltName = DNS:localhost, IP:127.0.0.1\n");
-    extensions.close();
-    openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-             QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("root.crt"),
-             QStringLiteral("-CAkey"), QStringLiteral("root.key"),
-             QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
-             QStringLiteral("server.crt"), QStringLiteral("-days"), QStringLiteral("2"),
-             QStringLiteral("-extfile"), QStringLiteral("server.ext")},
-            dir.path());
-    return {dir.filePath(QStringLiteral("root.crt")), dir.filePath(QStringLiteral("other.crt")),
-            dir.filePath(QStringLiteral("server.crt")), dir.filePath(QStringLiteral("server.key"))};
-}
 
 QString refusedWords(const QString& root) {
     return QStringLiteral("The server localhost was not connected to: its certificate could not "
@@ -82,7 +30,7 @@ TEST_F(TlsEntry, VerifyFullConnectsWithTheRightRootAndRefusesAWrongOneInWords) {
         GTEST_SKIP() << "TLS is the PostgreSQL server's";
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const Certificates certificates = makeCertificates(dir);
+    const testsupport::Certificates certificates = testsupport::makeCertificates(dir);
     ASSERT_FALSE(HasFatalFailure());
     testsupport::OwnPostgresServer server;
     const int port = server.listenWithTls(certificates.server, certificates.serverKey);

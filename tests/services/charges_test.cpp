@@ -39,8 +39,8 @@ protected:
             QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                            "AccountNature, ParentAccount, AccountLevel, "
                            "Discontinue) VALUES (?, ?, 'REVENUE', 'Detail', 410100, 3, ?)");
-        conn().execute(account, {kIncome, QStringLiteral("Surgery Income"), 0});
-        conn().execute(account, {kClosedIncome, QStringLiteral("Closed Income"), 1});
+        owner().execute(account, {kIncome, QStringLiteral("Surgery Income"), 0});
+        owner().execute(account, {kClosedIncome, QStringLiteral("Closed Income"), 1});
     }
     frm_ChargesInfo* open() { return openWindow<frm_ChargesInfo>(); }
     db::RecordSet charge(const QVariant& id) {
@@ -55,7 +55,7 @@ protected:
     }
     qint64 addCharge(const QString& title, const QVariant& account = QVariant(),
                      int discontinue = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
                 "ChargesAccountNo, Discontinue) VALUES (?, '', '', 100, ?, ?)"),
@@ -251,7 +251,7 @@ TEST_F(ChargeTypes, AnItemFilterIsStoredAsWholeIdsJoinedByCommasOrNotAtAll) {
 
 TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
     const qint64 dressing = addCharge(QStringLiteral("Dressing"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
             "VALUES (1, ?, '-----', 100)"),
@@ -277,7 +277,7 @@ TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(charge(dressing).recordCount(), 1);
 
-    conn().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
+    owner().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
     messages().answerNo();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
@@ -358,7 +358,7 @@ TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     f->close();
 
     // With no charge type at all the window opens empty, and the first one saved is shown.
-    conn().execute(QStringLiteral("DELETE FROM gen_ChargesInfo"));
+    owner().execute(QStringLiteral("DELETE FROM gen_ChargesInfo"));
     f = open();
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(f->cmd_Edit->isEnabled());

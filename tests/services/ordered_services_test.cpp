@@ -7,7 +7,7 @@ namespace {
 
 class OrderedServices : public testsupport::DatabaseTest {
 protected:
-    void exec(const QString& sql, const QVariantList& params = {}) { conn().execute(sql, params); }
+    void exec(const QString& sql, const QVariantList& params = {}) { owner().execute(sql, params); }
 };
 
 TEST_F(OrderedServices, OrderQueriesCoverWholeDaysAndSummariseRemarks) {

@@ -32,23 +32,23 @@ protected:
         const QString product =
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
                            "Discontinue) VALUES (?, ?, 10, ?)");
-        gauze_ = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 0},
-                                          QStringLiteral("ProductID"));
-        saline_ = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 0},
+        gauze_ = owner().insertReturningId(product, {101, QStringLiteral("Gauze"), 0},
                                            QStringLiteral("ProductID"));
-        gloves_ = conn().insertReturningId(product, {103, QStringLiteral("Gloves"), 0},
-                                           QStringLiteral("ProductID"));
+        saline_ = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 0},
+                                            QStringLiteral("ProductID"));
+        gloves_ = owner().insertReturningId(product, {103, QStringLiteral("Gloves"), 0},
+                                            QStringLiteral("ProductID"));
         delivery_ = addPackage(QStringLiteral("Delivery"));
         checkup_ = addPackage(QStringLiteral("Checkup"));
     }
     qint64 addPackage(const QString& name, int discontinue = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
                            "VALUES (?, ?, '', ?)"),
             {++codes_, name, discontinue}, QStringLiteral("PackageID"));
     }
     void addLine(qint64 package, qint64 product, double qty) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
             {package, product, qty});
@@ -215,7 +215,7 @@ TEST_F(PackageContents, LinesAreAddedCheckedTakenBackAndReplacedAsAWhole) {
 
 TEST_F(PackageContents, ALongPackageOpensOnItsLastLines) {
     for (int i = 0; i < 20; ++i) {
-        const qint64 p = conn().insertReturningId(
+        const qint64 p = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) "
                            "VALUES (?, ?, 0)"),
             {500 + i, QStringLiteral("Item %1").arg(i + 1, 2, 10, QLatin1Char('0'))},
@@ -234,7 +234,7 @@ TEST_F(PackageContents, ALongPackageOpensOnItsLastLines) {
 }
 
 TEST_F(PackageContents, WithoutPackagesItClosesAndWithNoneInUseNothingCanBeStored) {
-    conn().execute(QStringLiteral("UPDATE Packages SET Discontinue = 1"));
+    owner().execute(QStringLiteral("UPDATE Packages SET Discontinue = 1"));
     frm_PackageDetail* f = open();
     EXPECT_EQ(f->dbc_Group->count(), 0);
     EXPECT_EQ(f->Grid->rows(), 1);
@@ -248,7 +248,7 @@ TEST_F(PackageContents, WithoutPackagesItClosesAndWithNoneInUseNothingCanBeStore
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     f->close();
 
-    conn().execute(QStringLiteral("DELETE FROM Packages"));
+    owner().execute(QStringLiteral("DELETE FROM Packages"));
     messages().clear();
     QPointer<frm_PackageDetail> g = new frm_PackageDetail();
     g->show();

@@ -40,7 +40,7 @@ protected:
     }
     frm_PackageInfo* open() { return openWindow<frm_PackageInfo>(); }
     qint64 addPackage(const QString& name, const QVariant& code) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
                            "VALUES (?, ?, '', 0)"),
             {code, name}, QStringLiteral("PackageID"));
@@ -178,10 +178,10 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
     const qint64 low = addPackage(QStringLiteral("Alpha"), 1);
     const qint64 mid = addPackage(QStringLiteral("Beta"), 2);
     const qint64 high = addPackage(QStringLiteral("Gamma"), 3);
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, 1, 2)"),
         {mid});
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, PackageID) VALUES "
                        "(901, 'Gauze', ?)"),
         {mid});
@@ -191,7 +191,7 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(messages().lastText().trimmed(),
               QStringLiteral("This Package is Used in Package Details Information..."));
-    conn().execute(QStringLiteral("DELETE FROM PackagesDetail"));
+    owner().execute(QStringLiteral("DELETE FROM PackagesDetail"));
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     ASSERT_EQ(messages().messages().size(), 1);
@@ -200,7 +200,7 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(package(QStringLiteral("Beta")).recordCount(), 1);
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET PackageID = NULL"));
+    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET PackageID = NULL"));
 
     // A middle one shows the next lower, the lowest the next higher, the only one nothing.
     messages().answerYes();

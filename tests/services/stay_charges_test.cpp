@@ -64,27 +64,27 @@ protected:
     }
 
     qint64 product(const QString& title, qint64 category) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID) VALUES (?, ?)"),
             {title, category}, QStringLiteral("ProductID"));
     }
     void slot(qint64 id, const QVariant& rate, const QVariant& items,
               const QString& remarks = QString()) {
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = ?, CIDString = ?, Remarks = ? "
                            "WHERE ChargesID = ?"),
             {rate, items, remarks, id});
     }
     void order(const char* number, qint64 item, double qty, const QDateTime& at,
                const QString& remark = QString(), qint64 patient = kPatient) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Orders (OrderNo, PatientID, ItemID, QTY, EntryDateTime, OrderDate, "
                 "ChargesRemarks) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {QLatin1String(number), patient, item, qty, at, at, remark});
     }
     qint64 freeCharge(const QString& title) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, CIDString, "
                            "DefaultRate, Discontinue) VALUES (?, '', 100, 0)"),
             {title}, QStringLiteral("ChargesID"));
@@ -189,7 +189,7 @@ TEST_F(StayCharges, ThePackageSlotChargesOnlyThePackageItNames) {
 TEST_F(StayCharges, FreeChargeTypesTakeTheDiscontinuedSlotsPlacesWhereThePlanListsThem) {
     // Slot 5 would list its services, were it not discontinued.
     slot(5, 0, QStringLiteral("501"));
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
     const qint64 oxygen = freeCharge(QStringLiteral("Oxygen"));
     const qint64 beyond = freeCharge(QStringLiteral("Nebulizer")); // the 31st active: never read

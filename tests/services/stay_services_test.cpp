@@ -41,16 +41,16 @@ protected:
         day_ = testsupport::openWorkingDay(conn(), {.date = kToday, .from = kSessionStart});
         testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService2")},
                                  testsupport::kAllRights);
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo) "
             "VALUES (501, 'Amina Bibi', '40', 1, '0300')"));
         const QString charge = QStringLiteral(
             "INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
             "Discontinue) VALUES (?, '', '', ?, 0)");
-        dressing_ = conn().insertReturningId(charge, {QStringLiteral("Dressing"), 250},
-                                             QStringLiteral("ChargesID"));
-        oxygen_ = conn().insertReturningId(charge, {QStringLiteral("Oxygen"), 400},
-                                           QStringLiteral("ChargesID"));
+        dressing_ = owner().insertReturningId(charge, {QStringLiteral("Dressing"), 250},
+                                              QStringLiteral("ChargesID"));
+        oxygen_ = owner().insertReturningId(charge, {QStringLiteral("Oxygen"), 400},
+                                            QStringLiteral("ChargesID"));
     }
     // Each stay its own patient: a patient has one open stay at a time.
     qint64 addStay(int number, const QDateTime& at, const QString& type = QStringLiteral("ADMIT"),
@@ -58,11 +58,11 @@ protected:
                    int readOnly = 0) {
         const int patient = 500 + number;
         if (patient != 501)
-            conn().execute(
+            owner().execute(
                 QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
                                "VALUES (?, ?, '30', 0)"),
                 {patient, QStringLiteral("Patient %1").arg(number)});
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
                 "PatientID, "
@@ -71,7 +71,7 @@ protected:
             QStringLiteral("AdmitID"));
     }
     qint64 addLine(qint64 stay, qint64 charge, double amount, const QString& remark = QString()) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, "
                            "Amount) VALUES (?, ?, ?, ?)"),
             {stay, charge, remark, amount}, QStringLiteral("ChargesDetailID"));
@@ -145,7 +145,7 @@ TEST_F(StayServices, PrerequisitesAreCountedInOrderAndTheFirstMissingOneClosesTh
           Case{"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
           Case{"SessionInfo",
                "No Accounting Session is Strarted. Please First Strart A New Session."}}) {
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
         QPointer<frm_HospitalServices2A> f = new frm_HospitalServices2A();
         f->show();
@@ -220,7 +220,7 @@ TEST_F(StayServices, StaysAreBrowsedByNumberAndLockedAsTheirRowsAndRightsSay) {
 
 TEST_F(StayServices, WithoutACurrentSessionEveryStayIsBrowsedAndGoFindsNothing) {
     const qint64 stay = addStay(1, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     auto* f = open<frm_HospitalServices2A>();
     EXPECT_FALSE(f->dbc_Session->hasChoice());
     EXPECT_EQ(f->navigation().currentKey, stay);
@@ -314,7 +314,7 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_FALSE(f->dbc_Charges->isVisible());
 
     // A discharged stay takes no line, and a user without EDIT cannot reach the row at all.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE AdmitID = ?"),
         {QDateTime(kToday, QTime(10, 0)), stay});
     QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
@@ -412,7 +412,7 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
 
     // A second workstation rewrites the stay after this one loaded it: this update is refused.
     edit(f);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "DELETE FROM data_PatientChargesDetail WHERE ChargesID = ? AND Amount = 100"),
         {dressing_});
@@ -430,9 +430,9 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     f->Close();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     edit(f);
-    conn().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 333 WHERE "
-                                  "ChargesID = ? AND Amount = 300"),
-                   {dressing_});
+    owner().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 333 WHERE "
+                                   "ChargesID = ? AND Amount = 300"),
+                    {dressing_});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
@@ -445,24 +445,24 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
 }
 
 TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
-    const qint64 pkg = conn().insertReturningId(
+    const qint64 pkg = owner().insertReturningId(
         QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
                        "VALUES (1, 'Delivery', '', 0)"),
         {}, QStringLiteral("PackageID"));
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = NULL WHERE ChargesID = 2"));
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE gen_ChargesInfo SET CIDString = ?, DefaultRate = 9000, Remarks = 'Package' "
             "WHERE ChargesID = 9"),
         {QString::number(pkg)});
     const QDateTime admitted = QDateTime::currentDateTime().addSecs(-30 * 3600);
     const qint64 stay = addStay(1, admitted);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientAdmitInfo SET RoomCharges = 1200, PackageID = ? WHERE AdmitID = ?"),
         {pkg, stay});
@@ -506,10 +506,10 @@ TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
 
 // A stay row without its admission time loads as a patient not yet admitted: now, no days.
 TEST_F(StayServices, AStayWithoutAnAdmissionTimeLoadsNoDays) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
     const qint64 stay = addStay(1, QDateTime::currentDateTime().addSecs(-50 * 3600));
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = NULL WHERE AdmitID = ?"),
         {stay});
     auto* f = open<frm_HospitalServices2>();
@@ -536,16 +536,16 @@ TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingS
                        "VALUES (?, ?, ?, 501, ?, ?, ?, ?, ?, ?)");
     const QDateTime today(QDate::currentDate(), QTime(23, 59, 30));
     // An order numbered as the other stay's line, a lab test, a medicine, and one before the stay.
-    conn().execute(order,
-                   {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
-                    QStringLiteral("2 cylinders"), QString(), 2, today});
-    conn().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(), QString(),
-                           QStringLiteral("CBC"), 1, today.addSecs(-3600)});
-    conn().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78,
-                           QStringLiteral("Tabs"), QString(), QString(), 10, today.addSecs(-60)});
-    conn().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_,
-                           QStringLiteral("Oxygen"), QString(), QString(), 1,
-                           QDateTime(kToday.addDays(-3), QTime(12, 0))});
+    owner().execute(order,
+                    {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
+                     QStringLiteral("2 cylinders"), QString(), 2, today});
+    owner().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(),
+                            QString(), QStringLiteral("CBC"), 1, today.addSecs(-3600)});
+    owner().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78,
+                            QStringLiteral("Tabs"), QString(), QString(), 10, today.addSecs(-60)});
+    owner().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_,
+                            QStringLiteral("Oxygen"), QString(), QString(), 1,
+                            QDateTime(kToday.addDays(-3), QTime(12, 0))});
     auto* f = open<frm_HospitalServices2A>();
     f->ShowKey(stay);
     edit(f);
@@ -570,7 +570,8 @@ TEST_F(StayServices, TwoAsUpdateStoresTheTotalsOfItsStoredLines) {
     const qint64 stay = addStay(1, QDateTime(kToday.addDays(-1), QTime(9, 0)));
     addLine(stay, dressing_, 250);
     const QDateTime today(QDate::currentDate(), QTime(8, 0));
-    conn().execute(
+    // The ward's order entry writes the orders, from outside the program.
+    owner().execute(
         QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
                        "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) VALUES (9001, "
                        "'HS-7', ?, 501, ?, 'Oxygen', '', '', 2, ?)"),
@@ -642,7 +643,7 @@ TEST_F(StayPrint, TheEstimateListsTheLinesInChargeOrderWithItsMarks) {
         EXPECT_FALSE(text.contains(QLatin1String("Balance"))) << text.toStdString();
     }
     // With an address and a panel company: both, the company in brackets.
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_PatientsInfo SET Address = 'Mall Road' WHERE PatientID = 501"));
     f->dbc_PanelCompany->addItem(QStringLiteral("Acme's Textiles"));
     f->dbc_PanelCompany->setCurrentIndex(f->dbc_PanelCompany->count() - 1);
@@ -657,7 +658,7 @@ TEST_F(StayPrint, TheBillSummarisesByChargeOrListsTheLinesByTheirTime) {
     for (double amount : {100.0, 100.0, 50.0, 50.25})
         addLine(stay, dressing_, amount, QStringLiteral("D"));
     const qint64 dated = addLine(stay, oxygen_, 400, QStringLiteral("O-1"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE data_PatientChargesDetail SET ServiceDateTime = ? WHERE ChargesDetailID = ?"),
         {QDateTime(QDate(2026, 3, 9), QTime(21, 5, 7)), dated});

@@ -13,6 +13,8 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/menu/MenuItems.h"
 #include "shell/BackUp.h"
 #include "shell/Utilities.h"
 
@@ -295,6 +297,10 @@ TEST_F(Utilities, ARestoredBackupOfAnotherFolderLeavesTheBackupsWhereTheyBelong)
     {
         std::unique_ptr<db::Connection> other = testsupport::openEmptyDatabase();
         db::SchemaLoader::load(*other, testsupport::databaseDir());
+        // The program's rights objects, as the case's database has them from the tests'
+        // template on PostgreSQL, so that the two hospitals' users differ in nothing.
+        if (testsupport::usingPostgres())
+            login::rebuildRightsObjects(*other, menu::mainMenuItems());
         other->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
                                       "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
                        {otherFile});
@@ -449,9 +455,9 @@ TEST_F(Utilities, ARestoreNamesWhoseRightsTheBackupWouldChangeAndTheAdministrato
                        "since that backup is lost. Restore now?")
             .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path));
     const QString changes =
-        QStringLiteral("The backup gives these users other rights, login names or passwords "
-                       "than this database:\n\nadmin: rights\n\nThe restored database has "
-                       "kept this database's.");
+        QStringLiteral("The backup gives these users other rights, login names or passwords, "
+                       "or holds other settings, than this database:\n\n\"admin\": rights "
+                       "raised\n\nThe restored database has kept this database's.");
     const QString take = changes + QStringLiteral(" Take the backup's instead? Only where this "
                                                   "database was lost whole and the backup is the "
                                                   "hospital's own: it is then restored once "
@@ -521,6 +527,7 @@ TEST_F(Utilities, RestoreRefusesWhileAnotherWorkstationIsConnected) {
     const int rows = regions();
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings())) << other.lastError().toStdString();
+    testsupport::logOnElsewhere(other);
     messages().clear();
     auto w = restoreWindow(QFileInfo(path).fileName());
     messages().answerYes();

@@ -23,8 +23,10 @@ void StaffTest::TearDown() {
 }
 
 void StaffTest::grant(bool usersWindow) {
+    // The attendance vouchers take no rights of their own: the menu item that opens them.
     QStringList keys{QStringLiteral("mnuStaffGroupInfo"), QStringLiteral("mnuLeaveTypeInfo"),
-                     QStringLiteral("mnuEmployeesInfo")};
+                     QStringLiteral("mnuEmployeesInfo"),
+                     QStringLiteral("mnuStaffAttendanceVoucher")};
     if (usersWindow)
         keys << QStringLiteral("mnuSecurityLoginInfo");
     testsupport::grantRights(conn(), keys, testsupport::kAllRights, kUser);

@@ -55,10 +55,10 @@ protected:
             QStringLiteral("LeaveTypeID"));
     }
     qint64 insert(const QString& sql, const QString& key) {
-        return conn().insertReturningId(sql, {}, key);
+        return owner().insertReturningId(sql, {}, key);
     }
     qint64 employee(int code, const QString& name, qint64 group) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID, "
                            "BusinessUnitID, Discontinue) VALUES (?, ?, ?, 1, 0)"),
             {code, name, group}, QStringLiteral("EmployeeID"));
@@ -66,12 +66,12 @@ protected:
     // A stored voucher with its lines (day, type), as another workstation would have saved it.
     qint64 storedVoucher(int number, qint64 employeeId, qint64 group,
                          const QList<std::pair<QDate, qint64>>& days) {
-        const qint64 id = conn().insertReturningId(
+        const qint64 id = owner().insertReturningId(
             QStringLiteral("INSERT INTO data_AttendanceInfo (AttendanceRefNo, StaffGroupID, "
                            "EmployeeID) VALUES (?, ?, ?)"),
             {number, group, employeeId}, QStringLiteral("AttendanceID"));
         for (const auto& [day, type] : days)
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO data_AttendanceDetail (AttendanceID, AttendanceDate, LeaveTypeID, "
                     "Remarks) VALUES (?, ?, ?, 'stored')"),
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(Attendance, WithoutAnyStaffGroupTheWindowCloses) {
-    conn().execute(QStringLiteral("DELETE FROM gen_StaffGroups"));
+    owner().execute(QStringLiteral("DELETE FROM gen_StaffGroups"));
     QPointer<frm_AttendanceInfo> f = new frm_AttendanceInfo();
     f->show();
     EXPECT_TRUE(testsupport::closedItself(f));
@@ -491,8 +491,8 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
     for (; !rows.eof(); rows.moveNext())
         printed << rows.date(QStringLiteral("AttendanceDate"));
     EXPECT_EQ(printed, (QList<QDate>{march1_, QDate(2026, 3, 2), QDate(2026, 3, 3)}));
-    conn().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ? WHERE EmployeeID = ?"),
-                   {nurses_, amir_});
+    owner().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ? WHERE EmployeeID = ?"),
+                    {nurses_, amir_});
     s = f->AttendanceReportStatement();
     EXPECT_EQ(conn().query(s.sql, s.params).recordCount(), 0);
     choose(f->dbc_Department, nurses_);
@@ -534,11 +534,11 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
 TEST_F(Attendance, F1ListsTheEmployeesOfThisWorkstationsUnitAndTheChosenGroup) {
     const qint64 savedUnit = gMyBusinessUnitID;
     gMyBusinessUnitID = 2;
-    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
-                   {zara_});
+    owner().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
+                    {zara_});
     const qint64 nora = employee(3, QStringLiteral("Nora"), nurses_);
-    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
-                   {nora});
+    owner().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
+                    {nora});
     auto* f = open<frm_AttendanceInfo>();
     click(f->cmd_New);
     choose(f->dbc_Department, doctors_);

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         StaffTest::SetUp();
         for (qint64 control : {kDoctorsControl, kNursesControl})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "ParentAccount, AccountLevel) VALUES (?, 'Salaries', 'EXPENSES', 'General', "
@@ -57,7 +57,7 @@ protected:
         nurses_ = addGroup(QStringLiteral("Nurses"), kNursesControl);
     }
     qint64 addGroup(const QString& title, qint64 control) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, "
                            "AssociatedAccouunt) VALUES (?, 0, ?)"),
             {title, control}, QStringLiteral("StaffGroupID"));
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
-    conn().execute(QStringLiteral("DELETE FROM gen_StaffGroups"));
+    owner().execute(QStringLiteral("DELETE FROM gen_StaffGroups"));
     // Not waited for: the window closes itself at its first show.
     QPointer<frm_EmployeesInfo> f = new frm_EmployeesInfo();
     f->show();
@@ -104,7 +104,7 @@ TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
 
     // A discontinued group counts as one: the window opens, but nothing can be saved.
     addGroup(QStringLiteral("Former"), kDoctorsControl);
-    conn().execute(QStringLiteral("UPDATE gen_StaffGroups SET Discontinue = 1"));
+    owner().execute(QStringLiteral("UPDATE gen_StaffGroups SET Discontinue = 1"));
     f = open<frm_EmployeesInfo>();
     QCoreApplication::processEvents();
     ASSERT_FALSE(f.isNull());
@@ -231,7 +231,7 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
 
 TEST_F(Employees, AFailedAccountWriteLeavesNoRowBehind) {
     // A stray balance row of the proposed account makes the balance insert fail.
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (1, ?)"),
         {kDoctorsControl + 1});
     auto* f = open<frm_EmployeesInfo>();
@@ -250,12 +250,12 @@ TEST_F(Employees, AFailedAccountWriteLeavesNoRowBehind) {
 
 TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
     // A party's account carries the number the Doctors group would give next.
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                        "ParentAccount, "
                        "AccountLevel) VALUES (?, 'Supplier', 'ASSESTS', 'Detail', 120000, 3)"),
         {kDoctorsControl + 1});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Supplier', ?)"),
         {kDoctorsControl + 1});
@@ -284,9 +284,9 @@ TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
         // The next employee's proposal is above this one's: the party account is behind.
         // As the schema's owner: the workstations' role deletes no employee with a statement.
         owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeName = ?"), {name});
-        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
-                       {account});
-        conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
+        owner().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
+                        {account});
+        owner().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }
     EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 1), QStringLiteral("Supplier"));
 }
@@ -370,14 +370,14 @@ TEST_F(Employees, DeleteIsRefusedWhileTheEmployeeOrHisAccountIsInUse) {
         const QVariant v = sql.contains(QLatin1String(":a")) ? QVariant(account) : QVariant(id);
         sql.replace(QLatin1String(":a"), QLatin1String("?"))
             .replace(QLatin1String(":e"), QLatin1String("?"));
-        conn().execute(sql, {v});
+        owner().execute(sql, {v});
         messages().clear();
         f->Delete();
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
         EXPECT_EQ(messages().messages().size(), 1); // refused before the question
         EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 1);
-        conn().execute(QString::fromLatin1(c.undo));
+        owner().execute(QString::fromLatin1(c.undo));
     }
 
     // Unused: the employee goes with his account and its balances.
@@ -397,7 +397,7 @@ TEST_F(Employees, DeleteIsRefusedWhileTheEmployeeOrHisAccountIsInUse) {
     // An account that a party names too stays when the employee goes.
     saveNew(f, QStringLiteral("Sana"));
     const qint64 shared = employee(QStringLiteral("Sana")).integer(QStringLiteral("AccountNo"));
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Sana Traders', ?)"),
         {shared});
@@ -416,20 +416,20 @@ TEST_F(Employees, TheAdministratorIsNeitherEditedNorDeleted) {
         const char* name;
     };
     const Case cases[] = {{1, "Administrator"}, {1, "Chief"}, {9, "aDMINISTRATOR"}};
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE Employees SET StaffGroupID = ?, BusinessUnitID = 1 WHERE EmployeeCode = 1"),
         {doctors_});
     for (const Case& c : cases) {
         // As the schema's owner: the workstations' role deletes no employee with a statement.
         owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 9"));
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
             {c.code == 1 ? QString::fromLatin1(c.name) : QStringLiteral("Administrator")});
         if (c.code != 1)
-            conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
-                                          "StaffGroupID) VALUES (9, ?, ?)"),
-                           {QString::fromLatin1(c.name), doctors_});
+            owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                           "StaffGroupID) VALUES (9, ?, ?)"),
+                            {QString::fromLatin1(c.name), doctors_});
         auto* f = open<frm_EmployeesInfo>();
         ASSERT_EQ(f->txt_Code->text(), QString::number(c.code)) << c.name;
         messages().clear();

@@ -27,14 +27,14 @@ protected:
 
     qint64 product(int code, const QString& title, double unitPrice = 0, double salePrice = 0,
                    bool discontinued = false) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
                            "SalePrice, Discontinue) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {code, title, unitPrice, salePrice, discontinued ? 1 : 0}, QStringLiteral("ProductID"));
     }
     void opening(qint64 session, qint64 product, double quantity, double rate, double amount) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut, "
                 "StockRate, StockAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -44,12 +44,12 @@ protected:
     // A one-line document of `type`; a kind that moves stock writes its stock row.
     qint64 move(const QString& type, qint64 session, const QDate& date, qint64 product,
                 double quantity, double rate) {
-        const qint64 id = conn().insertReturningId(
+        const qint64 id = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type) "
                 "VALUES (?, ?, ?, 1, ?)"),
             {++number_, date, session, type}, QStringLiteral("SalesID"));
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
                            "VALUES (?, ?, ?, ?)"),
             {id, product, quantity, rate});

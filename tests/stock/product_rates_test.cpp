@@ -147,6 +147,7 @@ TEST_F(ProductRatesTest, AnUpdateWhoseCommitLostTheServerIsToldWhetherItLanded) 
         SCOPED_TRACE(k.price);
         testsupport::LostConnectionProxy proxy(conn().settings());
         std::unique_ptr<db::Connection> mine = proxy.open(20);
+        testsupport::logOnAsTheCasesUser(*mine);
         db::gConnection = mine.get();
         frm_ProductRatesInfo2* w = open();
         typeCode(w, QStringLiteral("101"));
@@ -227,13 +228,13 @@ TEST_F(ProductRatesTest, MissingPrerequisitesCloseBothWindows) {
         {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session.",
          "No Accounting Session is Strarted. Please First Strart A New Session."},
     };
-    conn().execute(QStringLiteral("DELETE FROM StockBalances"));
-    conn().execute(QStringLiteral("DELETE FROM data_StockInfo"));
-    conn().execute(QStringLiteral("DELETE FROM data_SalesDetail"));
-    conn().execute(QStringLiteral("DELETE FROM data_SalesInfo"));
+    owner().execute(QStringLiteral("DELETE FROM StockBalances"));
+    owner().execute(QStringLiteral("DELETE FROM data_StockInfo"));
+    owner().execute(QStringLiteral("DELETE FROM data_SalesDetail"));
+    owner().execute(QStringLiteral("DELETE FROM data_SalesInfo"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.emptied);
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
         // Shown only: each window closes itself before it could be made active.
         QPointer<QWidget> rates = new frm_ProductRatesInfo2();

@@ -63,6 +63,8 @@ public:
                  int timeoutSeconds)
         : c_(c), messages_(messages), d_(d), proxy(c.settings()),
           window(proxy.open(timeoutSeconds)) {
+        // The window's connection logged on as the case's user, as the program's is.
+        logOnAsTheCasesUser(*window);
         before_ = count(d.table);
         db::gConnection = window.get();
         form = d.open();
@@ -364,14 +366,17 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
                 server.crashAndRestart();
                 if (!k.otherWrites)
                     return;
+                // Its transactions as the owner's, so that no log-on of its own takes the lost
+                // transaction's number first.
                 db::Connection other;
-                if (!other.open(c.settings()))
+                db::ConnectionSettings owner = c.settings();
+                owner.user = ownerRole();
+                if (!other.open(owner))
                     throw db::DbError(other.lastError(), QString());
                 while (others.size() < 50 && (others.isEmpty() || others.last() < lost)) {
                     db::Transaction tx(other);
                     other.execute(QStringLiteral(
-                        "INSERT INTO Groups (GID, GName, Type) "
-                        "SELECT COALESCE(MAX(GID), 0) + 1, 'Other workstation', 99 FROM Groups"));
+                        "INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Other workstation')"));
                     others << other.scalar(QStringLiteral("SELECT txid_current()")).toLongLong();
                     tx.commit();
                 }
@@ -385,7 +390,8 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
         t.save();
         EXPECT_LT(took.elapsed(), 10000);
         EXPECT_EQ(problem.toStdString(), "");
-        c.reopen(); // the test's own connection went with the server
+        c.reopen();              // the test's own connection went with the server
+        closeSetUpConnections(); // and so did the owner's the set-up wrote through
         EXPECT_EQ(t.proxy.cuts(), 1);
         if (!k.committed) {
             // The case as described: nothing of the save reached the log, and its number went to

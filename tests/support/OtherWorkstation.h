@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtNextCommit.h"
+#include "TestDatabase.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -28,7 +29,8 @@ inline const QString kChangedNotDeleted =
                    "Not Deleted. Please Look At It Again.");
 
 // Another workstation at work while the test holds its own transaction: `work` runs in a thread
-// of its own on a second connection to the test's database (command time-out 20 s). done() says
+// of its own on a second connection to the test's database (command time-out 20 s; on PostgreSQL
+// logged on as a user of every right, logOnElsewhere). done() says
 // whether it has finished; join() waits for it and gives the error it met, empty when none.
 class OtherWorkstation {
 public:
@@ -41,6 +43,7 @@ public:
                       error_ = c.lastError();
                   } else {
                       c.setCommandTimeout(20);
+                      logOnElsewhere(c);
                       work(c);
                   }
               } catch (const std::exception& e) {

@@ -184,7 +184,7 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
     auto server = open(QStringLiteral("postgres"));
     if (!templateMade_) {
         makeProgramRoles(*server);
-        makeProgramDatabase(*server, tmpl, QString(), true);
+        prepareLogOn(*makeProgramDatabase(*server, tmpl, QString(), true));
         templateMade_ = true;
     }
     const QString name = QStringLiteral("medivane_%1").arg(++databases_);
@@ -195,6 +195,7 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
     if (!c->open(s))
         throw std::runtime_error("no connection to the test's own server: " +
                                  c->lastError().toStdString());
+    logOnForTests(*c);
     return c;
 }
 

@@ -5,7 +5,10 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/WorkstationRights.h"
 #include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/menu/MenuItems.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,10 +20,12 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <vector>
 
 namespace testsupport {
@@ -80,6 +85,10 @@ void makeProgramRolesOnce(db::Connection& server) {
 }
 
 QString newName(const char* prefix);
+QString storedTestsPassword(const db::Connection& connection, const QString& password);
+
+// The password every test's user is given unless the case gives him his own.
+const QString kTestsPassword = QStringLiteral("tests' password");
 
 } // namespace
 
@@ -310,7 +319,7 @@ void buildPostgresTemplate(db::Connection& server, bool rebuild) {
     try {
         if (rebuild || !db::postgresDatabaseExists(server, name)) {
             const QString building = newName("mv_build");
-            makeProgramDatabase(server, building, QString(), true);
+            prepareLogOn(*makeProgramDatabase(server, building, QString(), true));
             // The pool's reset is the tests' own, not the program's: the server's administrator
             // keeps the delivered rows and owns the functions that put them back.
             {
@@ -391,6 +400,7 @@ void rebuildSlot(Lease& lease) {
         makeProgramDatabase(*lease.server, lease.name, tmpl, false);
     }
     auto c = openOrFail(pgDatabase(lease.name, workstationsRole()));
+    logOnForTests(*c);
     lease.fingerprint = c->scalar(QStringLiteral("SELECT mv_seed.mv_fingerprint()")).toString();
     if (!plainFingerprint(lease.fingerprint))
         throw db::DbError(
@@ -414,11 +424,15 @@ std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
             if (!c->open(pgDatabase(lease.name, workstationsRole())))
                 return nullptr;
         }
+        // The process's own key goes with its lock: the next log-on makes and holds a new one.
         c->execute(
-            QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all()"));
+            QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all(), "
+                           "set_config('medivane.process', '', false), "
+                           "set_config('medivane.session', '', false)"));
         if (c->commandTimeout() != 0)
             c->setCommandTimeout(0);
         c->execute(QStringLiteral("SELECT mv_seed.mv_reset(?)"), {lease.fingerprint});
+        logOnForTests(*c);
         return c;
     } catch (const db::DbError&) {
         return nullptr;
@@ -556,7 +570,113 @@ db::RoleLogin ownerLogin() {
 }
 
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection) {
-    return connectAs(connection, workstationsRole());
+    auto c = connectAs(connection, workstationsRole());
+    logOnElsewhere(*c);
+    return c;
+}
+
+void logOnElsewhere(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL ||
+        connection.settings().user != workstationsRole())
+        return;
+    static QMutex oneAtATime;
+    const QMutexLocker locked(&oneAtATime);
+    // The user made as the owner may (once a database, his letters every right of the rights
+    // objects there are now), then logged on through the program's log-on.
+    asOwner(connection, [](db::Connection& owner) {
+        if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
+            login::rebuildRightsObjects(owner, menu::mainMenuItems());
+        owner.execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, "
+                                     "EmployeeName, LoginName) SELECT (SELECT "
+                                     "COALESCE(MAX(EmployeeID), 0) + 1000 FROM Employees), ?, "
+                                     "'Another Workstation', 'elsewhere' WHERE NOT EXISTS (SELECT "
+                                     "1 FROM Employees WHERE EmployeeCode = ?)"),
+                      {kElsewhereUser, kElsewhereUser});
+        owner.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES "
+                                     "(?, ?) ON CONFLICT (EmployeeCode) DO UPDATE SET Password = "
+                                     "excluded.Password"),
+                      {kElsewhereUser, storedTestsPassword(owner, kTestsPassword)});
+        const int objects =
+            owner.scalar(QStringLiteral("SELECT MAX(ObjectId) FROM sec_RightsObjects"), {}, 0)
+                .toInt();
+        login::writeRightsLetters(owner, kElsewhereUser, QString(objects, QLatin1Char('Q')));
+    });
+    if (login::checkLogin(connection, QStringLiteral("elsewhere"), kTestsPassword).userCode !=
+        kElsewhereUser)
+        throw db::DbError(QStringLiteral("Another workstation of the tests could not log on."),
+                          QString());
+}
+
+namespace {
+
+std::map<QString, std::unique_ptr<db::Connection>>& setUpConnections() {
+    static std::map<QString, std::unique_ptr<db::Connection>> held;
+    return held;
+}
+
+} // namespace
+
+db::Connection& setUpConnection(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return connection;
+    if (connection.settings().user == ownerRole())
+        return connection;
+    std::unique_ptr<db::Connection>& held = setUpConnections()[connection.settings().database];
+    if (!held || !held->isOpen())
+        held = connectAsOwner(connection);
+    return *held;
+}
+
+void closeSetUpConnections() {
+    setUpConnections().clear();
+}
+
+void prepareLogOn(db::Connection& owner) {
+    if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
+        login::rebuildRightsObjects(owner, menu::mainMenuItems());
+    owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    owner.execute(
+        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"),
+        {storedTestsPassword(owner, kTestsPassword)});
+}
+
+void logOnForTests(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL ||
+        connection.settings().user != workstationsRole())
+        return;
+    // One log-on at a time: an answer counts as a wrong one until it is judged, so that
+    // workstations of one address logging the same user on at once could make each other wait.
+    static QMutex oneAtATime;
+    const QMutexLocker locked(&oneAtATime);
+    const auto loggedOn = [&connection] {
+        try {
+            return login::checkLogin(connection, QStringLiteral("admin"), kTestsPassword).check ==
+                   login::LoginCheck::Accepted;
+        } catch (const std::exception&) {
+            return false; // the administrator has no password yet
+        }
+    };
+    if (loggedOn())
+        return;
+    // A database a case built itself, or one of an earlier version: a database of the delivered
+    // version is made as its first log-on and the server's preparation leave it (the rights
+    // objects of the program's menu, the administrator's password); an earlier one has no gates.
+    bool current = true;
+    asOwner(connection, [&current](db::Connection& owner) {
+        current =
+            db::storedSchemaVersion(owner) == db::SchemaLoader::deliveredVersion(databaseDir());
+        if (current)
+            prepareLogOn(owner);
+    });
+    if (current && !loggedOn())
+        throw db::DbError(QStringLiteral("The tests' administrator could not log on."), QString());
+}
+
+void logOnAsTheCasesUser(db::Connection& connection) {
+    if (const qint64 user = login::LoginManager::instance().UserCode(); user > 0)
+        logOnAs(connection, user);
+    else
+        logOnForTests(connection);
 }
 
 std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection) {
@@ -566,6 +686,13 @@ std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection)
 void asOwner(db::Connection& connection, const std::function<void(db::Connection&)>& setUp) {
     if (connection.engine() != db::Engine::PostgreSQL) {
         setUp(connection);
+        return;
+    }
+    // The case's own set-up connection on the main thread; another thread's a connection of its
+    // own.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        setUp(setUpConnection(connection));
         return;
     }
     setUp(*connectAsOwner(connection));
@@ -597,7 +724,7 @@ QString storedTestsPassword(const db::Connection& connection, const QString& pas
 } // namespace
 
 void logOnAs(db::Connection& connection, qint64 code, const QString& known) {
-    const QString password = known.isEmpty() ? QStringLiteral("tests' password") : known;
+    const QString password = known.isEmpty() ? kTestsPassword : known;
     QString name;
     asOwner(connection, [&](db::Connection& owner) {
         db::RecordSet employee = owner.query(
@@ -751,11 +878,7 @@ void DatabaseTest::SetUp() {
 }
 
 db::Connection& DatabaseTest::owner() {
-    if (connection_->engine() != db::Engine::PostgreSQL)
-        return *connection_;
-    if (!owner_)
-        owner_ = connectAsOwner(*connection_);
-    return *owner_;
+    return setUpConnection(*connection_);
 }
 
 void DatabaseTest::TearDown() {
@@ -763,7 +886,7 @@ void DatabaseTest::TearDown() {
     // to the login component must not outlive its connection into the next case.
     login::LoginManager::instance().SetSession(nullptr, 0, QString());
     db::gConnection = nullptr;
-    owner_.reset();
+    closeSetUpConnections();
     closeDatabase(std::move(connection_));
     messages_.reset();
 }

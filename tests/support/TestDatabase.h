@@ -34,9 +34,35 @@ QString ownerRole();
 // Whom a restore runs as: the owner on PostgreSQL (the tests' server trusts its local logins, so
 // no password), nobody on SQLite (the connection's own file).
 db::RoleLogin ownerLogin();
-// A new connection to the database of `connection` as the workstations' role, or as the owner
-// of its schema; on SQLite another connection to the same file (a file has no roles).
+// A new connection to the database of `connection` as the workstations' role (logged on as a
+// user of every right, logOnElsewhere), or as the owner of its schema; on SQLite another connection
+// to the same file (a file has no roles).
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection);
+// The connection the case's set-up writes through into the database of `connection`, for the rows
+// a case gives the data as other windows would have kept them (sessions, masters, documents
+// "stored elsewhere"): on PostgreSQL one as the owner of its schema, kept until the case ends
+// (the user a case logs on may hold no right on those windows, and the role writes only what his
+// rights allow); on SQLite `connection` itself. Main thread only.
+db::Connection& setUpConnection(db::Connection& connection);
+// Closes the set-up connections of the case (DatabaseTest::TearDown).
+void closeSetUpConnections();
+// PostgreSQL, a connection of the workstations' role to a database of the tests' template: its
+// server session logged on as the administrator (the tests' password), as a workstation is once
+// its clerk has logged on, so that the case's set-up may write what a window writes (the role
+// writes nothing from a session that logged nobody on). A case logs on as another user when it
+// wants his rights (logOnAs). Nothing on SQLite, or for another role. Throws DbError.
+void logOnForTests(db::Connection& connection);
+// The same for another workstation at work beside the case's: logged on as a user of the tests'
+// who holds every right (whatever rights the case gave the administrator), code kElsewhereUser.
+void logOnElsewhere(db::Connection& connection);
+inline constexpr qint64 kElsewhereUser = 9999;
+// The same for another workstation of the case's user: logged on as the user the case logged the
+// program on as (the login's user code, logOnAs), the administrator when it logged nobody on.
+void logOnAsTheCasesUser(db::Connection& connection);
+// PostgreSQL, on a connection as the owner of a database of the delivered schema: the database as
+// its first log-on and the preparation of its server leave it, for logOnForTests: the rights
+// objects of the program's menu (when it has none) and the administrator's password, the tests'.
+void prepareLogOn(db::Connection& owner);
 std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection);
 // Runs `setUp` on the database of `connection` as the owner of its schema, for what a case's
 // set-up writes that the workstations' role may not (rights, password verifiers, login names,
@@ -72,7 +98,8 @@ void prepareTemplate();
 // A database with the whole delivered schema and seed and nothing else, on the engine the
 // environment chooses. SQLite: a copy of the template file; PostgreSQL: a database of a pool of
 // copies of the template, leased to this test and reset to the template's rows, connected as the
-// workstations' role.
+// workstations' role and logged on as the administrator (logOnForTests); the template holds the
+// rights objects of the program's menu and the administrator's tests' password.
 std::unique_ptr<db::Connection> openFreshDatabase();
 // A brand-new database with nothing in it, on the same engine; on PostgreSQL owned by the owner
 // role, which the connection logs in as (it builds the schema), the workstations' role admitted.
@@ -130,7 +157,6 @@ protected:
     int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
 
     std::unique_ptr<db::Connection> connection_;
-    std::unique_ptr<db::Connection> owner_;
     std::unique_ptr<ui::ScriptedMessages> messages_;
     QTemporaryDir settingsDir_;
 };

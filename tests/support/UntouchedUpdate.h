@@ -52,6 +52,8 @@ inline void expectAnUntouchedUpdateWritesNothing(db::Connection& c, ui::Scripted
                                                  const UntouchedUpdate& u) {
     db::Connection otherConnection;
     ASSERT_TRUE(otherConnection.open(c.settings())) << otherConnection.lastError().toStdString();
+    // Another workstation of the same user.
+    logOnAsTheCasesUser(otherConnection);
     const auto at = [&](db::Connection& which, const std::function<void()>& act) {
         db::gConnection = &which;
         act();

@@ -33,9 +33,11 @@ struct WorkingDayOptions {
     qint64 sessionId = 0; // by default the table's next
 };
 
-// Another accounting session (an earlier one, a second current one); its key.
-inline qint64 addSession(db::Connection& c, const QString& title, const QDate& from,
+// Another accounting session (an earlier one, a second current one); its key. Written as the
+// case's set-up writes (setUpConnection), as are the working day's rows below.
+inline qint64 addSession(db::Connection& workstation, const QString& title, const QDate& from,
                          const QDate& to, bool current, qint64 sessionId = 0) {
+    db::Connection& c = setUpConnection(workstation);
     if (sessionId > 0) {
         c.execute(QStringLiteral(
                       "INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
@@ -58,9 +60,10 @@ inline WorkingDay openWorkingDay(db::Connection& c, const WorkingDayOptions& o =
     day.to = o.to.isValid() ? o.to : day.from.addYears(1).addDays(-1);
     const QString title = o.title.isEmpty() ? QString::number(day.from.year()) : o.title;
     day.session = addSession(c, title, day.from, day.to, true, o.sessionId);
-    c.execute(QStringLiteral(
-                  "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-              {day.date, day.session});
+    setUpConnection(c).execute(
+        QStringLiteral(
+            "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+        {day.date, day.session});
     gCurrentSessionID = day.session;
     gSessionFrom = day.from;
     gSessionTo = day.to;

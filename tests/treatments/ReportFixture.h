@@ -29,7 +29,7 @@ protected:
     // A treatment voucher of the session 2026.
     void addTreatment(qint64 patient, const QDate& date, double package,
                       const QString& diagnosis = {}) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
                 "PatientID, TotalPackage, Diagnosis, Type) VALUES (?, ?, 2, ?, ?, ?, 'TREATMENT')"),
@@ -38,7 +38,7 @@ protected:
     // A receipt of `kind` ("REC", "Dr", "Cr", "EXP") under a receipt type.
     void addReceipt(qint64 patient, const QDate& date, const char* kind, int receiptType, int paid,
                     double amount) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
                 "ReceiptTypeID, Amount, TotalAmount, Paid, Type, OPD) "

@@ -53,7 +53,7 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+        owner().execute(QStringLiteral("DELETE FROM SessionInfo"));
         today = QDate::currentDate();
         sessionFrom = today.addDays(-200);
         testsupport::addSession(conn(), QStringLiteral("Old"), sessionFrom.addYears(-1),
@@ -63,23 +63,23 @@ protected:
                                              .to = today.addDays(-5),
                                              .title = QStringLiteral("Current"),
                                              .sessionId = kSession});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
                 "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0), (?, 120008, 'Dr. Bilal Ahmed', 0, 0)"),
             {kDoctor, kOtherDoctor});
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) "
                            "VALUES (1, 'Morning', 0), (2, 'Evening', 0)"));
         const QString patient =
             QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, "
                            "NICNo, PhoneNo, Address, Type) "
                            "VALUES (?, ?, '45', 1, '35202-1', ?, 'Street 4, Kavrel', 0)");
-        conn().execute(patient,
-                       {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567")});
-        conn().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" ")});
-        conn().execute(patient,
-                       {kSecond, QStringLiteral("Chand Bibi"), QStringLiteral("0301-7654321")});
+        owner().execute(patient,
+                        {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567")});
+        owner().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" ")});
+        owner().execute(patient,
+                        {kSecond, QStringLiteral("Chand Bibi"), QStringLiteral("0301-7654321")});
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");

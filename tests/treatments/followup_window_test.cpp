@@ -41,7 +41,7 @@ protected:
         if (HasFatalFailure())
             return;
         testsupport::grantRights(conn(), {kFollowupMenuKey}, testsupport::kAllRights);
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, "
                            "Discontinue) "
                            "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
@@ -53,7 +53,7 @@ protected:
     qint64 addFollowup(qint64 number, const QDate& date, qint64 token, qint64 patient = kPatient,
                        qint64 session = kSession, qint64 followupNo = 1, double pkg = 30000,
                        double pkgO = 5000, int readOnly = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientFollowupInfo (FollowupVNo, FollowupDate, SessionID, "
                 "ShiftID, "
@@ -68,7 +68,7 @@ protected:
             QStringLiteral("FollowupID"));
     }
     void addTreatment(qint64 patient, double package, const QString& diagnosis) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
                 "PatientID, PartyID, TotalPackage, Diagnosis, Type) "
@@ -77,7 +77,7 @@ protected:
     }
     // An unpaid income receipt: the patient's credit.
     void addReceipt(qint64 patient, double amount) {
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
                 "ReceiptTypeID, Amount, TotalAmount, Paid, Type, OPD) "
@@ -380,8 +380,8 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
     // A follow-up deleted at another workstation is not written again.
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo WHERE FollowupID = ?"),
-                   {key});
+    owner().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo WHERE FollowupID = ?"),
+                    {key});
     messages().clear();
     click(f->cmd_New);
     EXPECT_EQ(
@@ -392,7 +392,7 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
 
 TEST_F(FollowupWindowTest, TheReadOnlyAndBackDateLocks) {
     for (const LockCase& c : kLockCases) {
-        conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo"));
+        owner().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo"));
         addFollowup(1, today.addDays(-c.daysBack), 1, kPatient, kSession, 1, 30000, 5000,
                     c.readOnly);
         gModifyBackDateVouchers = c.backDates;
@@ -409,7 +409,7 @@ TEST_F(FollowupWindowTest, BothPrints) {
     addTreatment(kPatient, 20000, QStringLiteral("Old stone"));
     addTreatment(kPatient, 45000, QStringLiteral("Renal calculus"));
     addFollowup(1, today.addDays(-1), 1);
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "UPDATE data_PatientFollowupInfo SET Machine = 2, Litho = 0 WHERE FollowupVNo = 1"));
     addFollowup(2, today, 1, kSecond);
     auto* f = open();
@@ -498,7 +498,7 @@ TEST_F(FollowupWindowTest, BothPrints) {
     delete shown.first();
 
     // Deleted elsewhere: nothing to print.
-    conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo"));
+    owner().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo"));
     f->Cbo_PrintStyle->setCurrentIndex(0);
     messages().clear();
     click(f->cmd_Print);

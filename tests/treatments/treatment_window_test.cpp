@@ -46,7 +46,7 @@ protected:
     // A stored voucher of the session, dated `date`; its key.
     qint64 addVoucher(qint64 number, const QDate& date, qint64 session = kSession,
                       int readOnly = 0) {
-        return conn().insertReturningId(
+        return owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
                 "ShiftID, "
@@ -88,7 +88,7 @@ TEST_F(TreatmentWindowTest, TheThreePrerequisitesCloseTheWindowInTheirOrder) {
         {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
     };
     for (const auto& c : cases) {
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
         // Shown only: the window closes itself before it could be made active.
         QPointer<frm_PatientsTreatmentInfo> f = new frm_PatientsTreatmentInfo();
@@ -135,7 +135,7 @@ TEST_F(TreatmentWindowTest, AnEmptySessionOffersNewAndCloseAndNewProposesNumberO
 TEST_F(TreatmentWindowTest, WithoutACurrentSessionNewProposesTheNextNumberOverEverySession) {
     addVoucher(3, today);
     addVoucher(7, today, kOldSession);
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    owner().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     auto* f = open();
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
@@ -291,7 +291,7 @@ TEST_F(TreatmentWindowTest, TheChangedPhoneIsWrittenBackAndCancelWritesNothing) 
 // are allowed.
 TEST_F(TreatmentWindowTest, TheReadOnlyAndBackDateLocks) {
     for (const LockCase& c : kLockCases) {
-        conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo"));
+        owner().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo"));
         addVoucher(1, today.addDays(-c.daysBack), kSession, c.readOnly);
         gModifyBackDateVouchers = c.backDates;
         auto* f = open();
@@ -334,8 +334,8 @@ TEST_F(TreatmentWindowTest, EditUpdateAndTheRightsOfTheButtonThatStores) {
     messages().clear();
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
-                   {key});
+    owner().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
+                    {key});
     click(f->cmd_New);
     EXPECT_EQ(
         messages().lastText(),
@@ -468,7 +468,7 @@ TEST_F(TreatmentWindowTest, EnterWalksTheTextsToSaveAndClosingDuringEntryIsRefus
 // The print's record source, in its order, and the voucher with its date line; both styles
 // print the same; auto print needs the print right.
 TEST_F(TreatmentWindowTest, ThePrintedVoucher) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0300-9' WHERE PatientID = ?"),
         {kPatient});
     addVoucher(3, QDate(2024, 1, 5));
@@ -504,7 +504,7 @@ TEST_F(TreatmentWindowTest, ThePrintedVoucher) {
     }
 
     // Deleted elsewhere: nothing to print.
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo"));
+    owner().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo"));
     messages().clear();
     click(f->cmd_Print);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));

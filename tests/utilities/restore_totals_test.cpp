@@ -98,7 +98,7 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        conn().execute(QLatin1String(c.tamper));
+        owner().execute(QLatin1String(c.tamper));
         // The checks see what was done to the live database.
         const QStringList found = ledger::CheckLedger(conn()) +
                                   inventory_master::CheckStockDayTotals(conn()) +
@@ -135,9 +135,9 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
 
     // The ledger's and the stock's totals both wrong in one backup: the two checks, which run at
     // once, both rebuild theirs, and the window names both repairs, in the order of the checks.
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "UPDATE DailyAccountBalances SET Debit = Debit + 1230000 WHERE AccountNo = 110101"));
-    conn().execute(QStringLiteral("UPDATE StockDayTotals SET StockIn = StockIn + 130000"));
+    owner().execute(QStringLiteral("UPDATE StockDayTotals SET StockIn = StockIn + 130000"));
     {
         QString error;
         ASSERT_TRUE(

@@ -24,10 +24,10 @@ protected:
         saleId = save(sale, &salesPosting);
         ASSERT_NE(saleId, 0);
     }
-    // The check as a restore runs it, in its own transaction.
+    // The check as a restore runs it: as the owner of the schema, in its own transaction.
     QStringList checkedAsRestored() {
-        db::Transaction t(conn());
-        const QStringList repairs = inventory_master::CheckRestoredStockTotals(conn());
+        db::Transaction t(owner());
+        const QStringList repairs = inventory_master::CheckRestoredStockTotals(owner());
         t.commit();
         return repairs;
     }
@@ -55,7 +55,7 @@ TEST_F(RestoredStockFigures, ADayTotalDifferingInAnyOneFigureIsRebuilt) {
     ASSERT_EQ(checkedAsRestored(), QStringList{});
     for (const char* figure : {"StockIn", "StockOut", "InAmount", "OutAmount"}) {
         SCOPED_TRACE(figure);
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE StockDayTotals SET %1 = %1 + 1").arg(QLatin1String(figure)));
         ASSERT_NE(rows("StockDayTotals"), sound);
         EXPECT_EQ(checkedAsRestored(),

@@ -51,12 +51,12 @@ protected:
         for (auto [no, title] :
              {std::pair{kRent, "Rent Expense"}, std::pair{kAlpha, "Alpha Supplies"},
               std::pair{kZeta, "Zeta Repairs"}, std::pair{kBranchCash, "Cash Branch"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 3)"),
                 {no, QString::fromLatin1(title)});
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
                            "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
             {kBranchCash});
@@ -100,7 +100,7 @@ protected:
     // A voucher stored elsewhere (a posting, another workstation): its key.
     qint64 addStored(const QString& number, const QDate& date, bool readOnly = false,
                      qint64 session = 1) {
-        const qint64 id = conn().insertReturningId(
+        const qint64 id = owner().insertReturningId(
             QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
                            "BusinessUnitID, Remarks, ReadOnly) "
                            "VALUES (?, ?, ?, 1, 'stored', ?)"),
@@ -110,7 +110,7 @@ protected:
              {std::tuple{kZeta, 60.0, receipt ? "Cr" : "Dr"},
               std::tuple{kAlpha, 40.0, receipt ? "Cr" : "Dr"},
               std::tuple{qint64(110001), 100.0, receipt ? "Dr" : "Cr"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                     "VALUES (?, ?, ?, ?, 'line')"),

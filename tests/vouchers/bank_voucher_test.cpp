@@ -30,22 +30,24 @@ protected:
         VoucherTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral(
+        // The banks, panel companies and patient other windows keep, written as the owner: the
+        // clerk logged on holds the rights of the voucher windows alone.
+        owner().execute(QStringLiteral(
             "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
             "ParentAccount, AccountLevel) VALUES (130000, 'Banks', 'ASSESTS', 'General', "
             "100000, 2)"));
         for (auto [no, title] : {std::pair{kBankB, "B Bank"}, std::pair{kBankC, "C Bank"}})
-            conn().execute(
+            owner().execute(
                 QStringLiteral(
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', 130000, 3)"),
                 {no, QString::fromLatin1(title)});
         gBanksAccount = 130000;
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
             "Discontinue, GID) VALUES (5, 5, 'Alpha Insurance', 0, 3), "
             "(6, 6, 'O''Neil Care', 0, 3)"));
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
                            "VALUES (?, 'Bilal Ahmed', '30', 0)"),
             {kPatient});
@@ -157,7 +159,7 @@ TEST_F(BankVoucherTest, AnMRNumberAloneLetsALineBackAndTabEndsOnThePrintControls
 // Refused before anything is written: no bank account, no unit, no line; an unknown MR # at the
 // add, "12a" read as 12.
 TEST_F(BankVoucherTest, RefusalsBeforeAnyWrite) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
                        "VALUES (12, 'Sara', '9', 1)"));
     auto* w = open(false);
@@ -217,8 +219,8 @@ TEST_F(BankVoucherTest, ReadBackUpdateAndTheSerial) {
     ASSERT_EQ(w->voucherLines()->count(), 2);
 
     // The lines hidden are found by the voucher's stored bank account, not by the list's.
-    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = ?"),
-                   {kBankB});
+    owner().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = ?"),
+                    {kBankB});
     w->dbc_BankAccount->clearChoice();
     click(w->cmd_First);
     w->dbc_BankAccount->clearChoice();
@@ -237,7 +239,7 @@ TEST_F(BankVoucherTest, ReadBackUpdateAndTheSerial) {
     // New carries the bank account and the panel company over; BP-8 saved elsewhere makes this 9.
     w->chk_AutoPrint->setChecked(false);
     for (int n = 2; n <= 7; ++n)
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
             {QStringLiteral("BP-%1").arg(n), day.date});
@@ -246,7 +248,7 @@ TEST_F(BankVoucherTest, ReadBackUpdateAndTheSerial) {
     EXPECT_EQ(w->dbc_PanelCompany->boundId(), 6);
     ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("8"));
     addBankLine(w, kAlpha, "", "5", "x");
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('BP-8', 1, ?)"),
         {day.date});
@@ -323,15 +325,15 @@ TEST_F(BankVoucherTest, TheNetLineKeepsTheRemarksLineBreaksAndTheBoxStaysAsTyped
     ASSERT_EQ(w->txt_RemarksMaster->text(), typed);
     addBankLine(w, kRent, "", "100", "Fee");
     // Refused by the ledger's last check: a line on an account that is no longer a detail one.
-    conn().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE "
-                                  "AccountNo = ?"),
-                   {kRent});
+    owner().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE "
+                                   "AccountNo = ?"),
+                    {kRent});
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(w->txt_RemarksMaster->text(), typed);
-    conn().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'Detail' WHERE "
-                                  "AccountNo = ?"),
-                   {kRent});
+    owner().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'Detail' WHERE "
+                                   "AccountNo = ?"),
+                    {kRent});
     messages().clear();
     const qint64 id = save(w);
     EXPECT_EQ(header(id, "Remarks"), QStringLiteral("  RentMarch  "));

@@ -81,7 +81,7 @@ TEST_F(CashVoucherTest, TheCounterAccountAndTheNetLinesRemarks) {
         EXPECT_EQ(header(id, "BusinessUnitID"), QStringLiteral("0"));
         w->close();
     }
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "UPDATE gen_BusinessUnitsInfo SET CashAccount = 110000 WHERE BusinessUnitID = 2"));
     auto* w = openWindow<frm_CashPaymentVoucher>();
     const qint64 before =
@@ -104,7 +104,7 @@ TEST_F(CashVoucherTest, ALineTheLedgerRefusesIsNamedByItsPlaceAndTheVouchersNumb
     addLine(w, kRent, "10");
     addLine(w, kAlpha, "20");
     ASSERT_EQ(w->voucherLines()->count(), 2) << messages().lastText().toStdString();
-    conn().execute(
+    owner().execute(
         QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?"),
         {kAlpha});
     messages().clear();
@@ -128,7 +128,7 @@ TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
     messages().answerYes();
     click(w->cmd_Close);
     for (int n = 1; n <= 41; ++n)
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
             {QStringLiteral("CP-%1").arg(n), day.date});
@@ -139,7 +139,7 @@ TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
     addLine(w, kRent, "100"); // the proposed remark, as a line's remark
     testsupport::typeInto(w->txt_RemarksDetail, QString());
     addLine(w, kAlpha, "5"); // an empty remark: the number's
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CP-42', 1, ?)"),
         {day.date});
@@ -417,14 +417,14 @@ TEST_F(CashVoucherTest, ShowingLocksAndGo) {
     EXPECT_EQ(r->navigation().currentKey, posted);
 
     // The back-date lock; a line on an account gone from the chart.
-    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherNo = 'CP-7'"),
-                   {day.date.addDays(-1)});
+    owner().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherNo = 'CP-7'"),
+                    {day.date.addDays(-1)});
     gModifyBackDateVouchers = false;
     click(p->cmd_First);
     EXPECT_FALSE(p->cmd_Edit->isEnabled());
     EXPECT_FALSE(p->cmd_Delete->isEnabled());
     gModifyBackDateVouchers = true;
-    conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {kZeta});
+    owner().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {kZeta});
     click(p->cmd_First);
     ASSERT_EQ(p->voucherLines()->count(), 2);
     EXPECT_EQ(p->voucherLines()->line(0).text(QStringLiteral("AccountTitle")), QString());
@@ -536,7 +536,7 @@ TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
     const qint64 first = addStored(QStringLiteral("CP-1"), day.date);
     const qint64 second = addStored(QStringLiteral("CP-2"), day.date);
     for (int i = 0; i < 18; ++i)
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                 "VALUES (?, ?, 1, 'Dr', 'more')"),

@@ -74,13 +74,13 @@ TEST_F(JournalVoucherTest, OneLinePerTypedLineWithItsOwnSide) {
 // A stored "DR" counts as a debit, is shown as "Dr" and written back so; taking a credit line
 // back sets the side list to "Cr".
 TEST_F(JournalVoucherTest, SidesAreReadWithoutRegardToCase) {
-    const qint64 id = conn().insertReturningId(
+    const qint64 id = owner().insertReturningId(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks) "
             "VALUES (?, 'JV-1', 1, 1, 'typed')"),
         {day.date}, QStringLiteral("VoucherID"));
     for (auto [account, side] : {std::pair{kRent, "DR"}, std::pair{kAlpha, "cr"}})
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                 "VALUES (?, ?, 50, ?, 'x')"),
@@ -210,7 +210,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
         {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
     };
     for (const auto& c : prerequisites) {
-        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        owner().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
         QPointer<frm_JournalVoucherBank> gone = new frm_JournalVoucherBank();
         gone->show();
@@ -219,7 +219,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
         delete gone.data();
     }
     day = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("Again"), .sessionId = 1});
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
                        "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
         {kBranchCash});
@@ -241,7 +241,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
 
     gMyBusinessUnitID = 2;
     for (int n = 1; n <= 6; ++n)
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
             {QStringLiteral("BJ-%1").arg(n), day.date});
@@ -258,7 +258,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
     emit w->Grid->cellDoubleClicked(6, 0); // taken back: no scroll
     EXPECT_EQ(w->Grid->firstVisibleRow(), 2);
     click(w->cmd_AddEntry);
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('BJ-7', 1, ?)"),
         {day.date});
@@ -271,13 +271,13 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
     // 20 lines shown while browsing: row 11 first in view. An update (of a change) writes the
     // number shown.
     for (int i = 0; i < 13; ++i)
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                 "VALUES (?, ?, 0, 'Dr', 'more')"),
             {id, kZeta});
-    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherNo = 'bj-8' WHERE VoucherID = ?"),
-                   {id});
+    owner().execute(QStringLiteral("UPDATE Voucher SET VoucherNo = 'bj-8' WHERE VoucherID = ?"),
+                    {id});
     click(w->cmd_First);
     click(w->cmd_Last);
     ASSERT_EQ(w->Grid->rows(), 21);
@@ -318,12 +318,12 @@ TEST_F(JournalVoucherTest, ThePrint) {
     const QDate date(2009, 1, 5);
     const qint64 id = addStored(QStringLiteral("JV-5"), date);
     for (auto [account, amount] : {std::pair{kRent, 30.0}, std::pair{kBranchCash, 30.0}})
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                 "VALUES (?, ?, ?, 'Cr', 'line')"),
             {id, account, amount});
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "UPDATE VoucherDetails SET Amount = 100 WHERE VoucherID = ? AND AccountNo = ?"),
         {id, kAlpha});
@@ -331,7 +331,7 @@ TEST_F(JournalVoucherTest, ThePrint) {
     QTemporaryDir dir;
     for (bool bank : {false, true}) {
         if (bank)
-            conn().execute(
+            owner().execute(
                 QStringLiteral("UPDATE Voucher SET VoucherNo = 'BJ-5' WHERE VoucherID = ?"), {id});
         AccountVoucherWindow* w =
             bank ? static_cast<AccountVoucherWindow*>(openWindow<frm_JournalVoucherBank>())

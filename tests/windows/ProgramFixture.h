@@ -90,19 +90,19 @@ protected:
         // closes): one staff group for the employees window, one package for the package contents,
         // one test category for the lab tests, one product group for the product categories, one
         // product for the stock windows and the inventory documents.
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
             {QStringLiteral("Doctors")});
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
                            "VALUES (1, ?, '', 0)"),
             {QStringLiteral("Normal Delivery")});
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
                            "Discontinue) VALUES (1, ?, 0)"),
             {QStringLiteral("Haematology")});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
                 "VALUES (1, ?, '', 0)"),
@@ -110,22 +110,22 @@ protected:
         // One category, unit and brand company for the products window, and one product, with
         // long values, for the product group and category shifting, the stock windows and the
         // inventory documents.
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
                 "GroupID) SELECT 1, ?, '', 0, GroupID FROM gen_GroupInfo"),
             {QStringLiteral("Analgesics")});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
                 "VALUES (?, 1, 1, 0, '')"),
             {QStringLiteral("Strip of 10 Tablets")});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle, Remarks, Discontinue) "
                 "VALUES (1, ?, '', 0)"),
             {QStringLiteral("Global Pharmaceuticals (Pvt) Ltd")});
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
                 "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "

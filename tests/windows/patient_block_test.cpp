@@ -56,24 +56,24 @@ protected:
             conn(),
             {"mnuRecBookVoucher", "mnuPatientAdmitInfo", "mnuHospitalBirth", "mnuHospitalDeath"},
             testsupport::kAllRights);
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                 "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
                 "'Detail', 210000, 3)"),
             {kDoctorAccount});
         // A doctor of a sector shown in receipts: every window's doctor lists hold him.
-        doctor = conn().insertReturningId(
+        doctor = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
                 "VALUES ('Dr. Amina Khan', 3, 2, ?)"),
             {kDoctorAccount}, QStringLiteral("PartyID"));
-        room = conn().insertReturningId(
+        room = owner().insertReturningId(
             QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate) VALUES ('Ward "
                            "A', 1000, 1500)"),
             {}, QStringLiteral("RoomID"));
         // Registered long ago with a line break in the address, as it was typed then.
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                 "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', ?)"),
@@ -244,13 +244,13 @@ TEST_F(PatientBlockTest, ARegisteredPatientIsRewrittenOnlyWhenAFieldChangedAndSt
     for (const Window& w : windows()) {
         SCOPED_TRACE(w.name);
         // The patient as registered long ago; the previous window's stay ended.
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "UPDATE gen_PatientsInfo SET ModifyID = NULL, PhoneNo = '0300', Address = ? "
                 "WHERE PatientID = ?"),
             {QStringLiteral("Street 4\r\nLahore"), kPatient});
-        conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
-                       {QDateTime::currentDateTime()});
+        owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
+                        {QDateTime::currentDateTime()});
         DataForm* f = w.open();
         patients::PatientFields& p = block(f);
         startNew(f, false);

@@ -373,7 +373,9 @@ RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
     } catch (const DbError&) {
         // The server measures them itself later.
     }
-    return restored;
+    // The restore's checks mend as the role the restore ran as: the totals they may rebuild are
+    // no workstation's to write.
+    return checkRestored(helper, filePath, restored, true);
 }
 
 } // namespace db

@@ -111,8 +111,9 @@ struct RestoreOutcome {
 // The restored database passes the restore checks (below), each in a transaction of its own, and
 // the outcome tells what they mended: on SQLite the working database, before it replaces the live
 // one (a check that fails fails the restore, and the live database stays as it was); on
-// PostgreSQL the restored database, before the restore returns (a check that fails fails the
-// restore, with words that say the backup is in place but the check failed).
+// PostgreSQL the restored database as the role the restore runs as, before the restore returns (a
+// check that fails fails the restore, with words that say the backup is in place but the check
+// failed).
 RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
                                const RestoreOptions& options = {});
 
@@ -155,6 +156,11 @@ using RestoreKeeping = std::function<RestorePutBack(Connection& live, bool takeF
 // Registers (or, under the same name, replaces) a keeping; they run in the order of their first
 // registration.
 void registerRestoreKeeping(const QString& name, RestoreKeeping keeping);
+
+// A text of a backup's rows as a restore's words quote it, so that it can say nothing of its own
+// there: on one line (every line break and other control character a blank), cut to `length`
+// characters, in double quotes (a double quote in it doubled).
+QString quotedFileText(const QString& text, int length);
 
 // "Other workstations are using the database..."
 QString restoreBusyText();

@@ -12,6 +12,7 @@
 #include "platform/db/StoredText.h"
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -356,6 +358,8 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
     resume_ = nullptr;
     release_.reset();
+    lifeTimer_.reset();
+    signOfLife_.reset();
     reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
@@ -536,11 +540,36 @@ void Connection::startSession() {
     // own go then (sys_WriteSaveToken).
 }
 
-void Connection::keepSession(SessionResume resume, const Statement& release) {
+void Connection::keepSession(SessionResume resume, const Statement& release,
+                             const Statement& signOfLife, std::chrono::milliseconds every) {
     resume_ = std::move(resume);
     release_ = std::make_unique<Statement>(release);
+    signOfLife_.reset();
+    lifeTimer_.reset();
+    // A timer needs the thread's event loop: the program's main thread has one.
+    if (!signOfLife.sql.isEmpty() && QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        signOfLife_ = std::make_unique<Statement>(signOfLife);
+        lifeTimer_ = std::make_unique<QTimer>();
+        lifeTimer_->setInterval(every);
+        QObject::connect(lifeTimer_.get(), &QTimer::timeout, lifeTimer_.get(),
+                         [this] { giveSignOfLife(); });
+        lifeTimer_->start();
+    }
     // The connection a clerk is logged on through is the one he saves through.
     keySaveTokenAhead();
+}
+
+void Connection::giveSignOfLife() {
+    // Never between the statements of a transaction or amid a read's rows; a connection found
+    // lost is opened again, and its session taken up, by its next statement.
+    if (!signOfLife_ || !isOpen() || inTransaction() || anyStatementLentOut() || connectionLost())
+        return;
+    try {
+        readRaw(*this, *signOfLife_, [](const RawRow&) {});
+    } catch (const DbError&) {
+        // Told by the next statement the program sends, if anything is wrong.
+    }
 }
 
 void Connection::keySaveTokenAhead() {
@@ -570,6 +599,8 @@ void Connection::keySaveTokenAhead() {
 void Connection::releaseSession() {
     const std::unique_ptr<Statement> release = std::move(release_);
     resume_ = nullptr;
+    lifeTimer_.reset();
+    signOfLife_.reset();
     if (!release || !isOpen() || connectionLost())
         return;
     try {

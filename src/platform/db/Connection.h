@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery> // the kept statements own theirs, so the type must be complete here
+
+class QTimer;
 
 class QSqlError;
 
@@ -241,9 +244,16 @@ public:
     // its next statement, ahead of the first save (again on a session opened anew).
     // Both send their values bound out of sight of the server's other sessions (readRaw), as they
     // may carry the session's secrets; a failure of either (a DbError) leaves the session without
-    // it. Opening the connection anew forgets them, as does releaseSession().
+    // it. Opening the connection anew forgets them, as does releaseSession(). `signOfLife`, when
+    // given, is sent `every` (a minute) while the session is kept, whenever the connection is idle
+    // then (no transaction open, no rows being read, not lost), from the program's main thread:
+    // the server learns that the session's program still runs, so that one whose program has
+    // ended acts for nobody minutes later whether or not anything else happened meanwhile.
     using SessionResume = std::function<void(Connection&)>;
-    void keepSession(SessionResume resume, const Statement& release);
+    static constexpr std::chrono::milliseconds kSignOfLifeEvery = std::chrono::minutes(1);
+    void keepSession(SessionResume resume, const Statement& release,
+                     const Statement& signOfLife = Statement(),
+                     std::chrono::milliseconds every = kSignOfLifeEvery);
     // Runs the kept `release` now (when the connection is open and not lost) and forgets both.
     void releaseSession();
 
@@ -462,9 +472,13 @@ private:
     bool reopening_ = false;
     bool reader_ = false;  // openReader
     bool working_ = false; // openWorkingFile: no commit steps, the journal in memory
-    // keepSession: taken up again after a reopen, let go at the close.
+    // keepSession: taken up again after a reopen, let go at the close; its sign of life, and the
+    // timer that sends it.
     SessionResume resume_;
     std::unique_ptr<Statement> release_;
+    std::unique_ptr<Statement> signOfLife_;
+    std::unique_ptr<QTimer> lifeTimer_;
+    void giveSignOfLife();
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;
     // The reads of the open ReadsOnce scopes.

@@ -154,6 +154,20 @@ void registerRestoreCheck(const QString& name, RestoreCheck check) {
     registerNamed(restoreChecks(), name, std::move(check));
 }
 
+QString quotedFileText(const QString& text, int length) {
+    QString line = text;
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    // Never half a character.
+    if (line.size() > length && length > 0 && line.at(length - 1).isHighSurrogate())
+        --length;
+    line = line.left(length);
+    line.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + line + QLatin1Char('"');
+}
+
 QString restoreBusyText() {
     return QStringLiteral("Other workstations are using the database...");
 }
@@ -188,9 +202,10 @@ RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
                                                : restorePostgres(connection, filePath, options);
         if (!restored.done())
             return restored;
-        // The statements prepared so far were made for the tables the restore replaced.
+        // The statements prepared so far were made for the tables the restore replaced. (On
+        // PostgreSQL the restore's checks ran on its own connection already.)
         connection.clearPreparedStatements();
-        return sqlite ? restored : checkRestored(connection, filePath, restored, true);
+        return restored;
     } catch (const DbError& e) {
         return RestoreOutcome::failure(e.message());
     }

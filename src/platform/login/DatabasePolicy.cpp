@@ -47,6 +47,17 @@ void registerDatabasePolicy() {
                                 .identityColumn = QStringLiteral("DatabaseIdentity"),
                                 .deviceColumn = QStringLiteral("BackUpAlias")});
     db::registerRestoreKeeping(QStringLiteral("users"), keepUsers);
+    // PostgreSQL: what each employee logged on now may write, worked out from the rights the
+    // restore kept (the restored database's triggers are made after its rows).
+    db::registerRestoreKeeping(QStringLiteral("logged-on writes"), [](db::Connection& live, bool) {
+        const bool server = live.engine() == db::Engine::PostgreSQL;
+        return db::RestorePutBack([server](db::Connection& restored) {
+            if (server)
+                restored.execute(
+                    QStringLiteral("UPDATE sec_Sessions SET Writes = sec_WritesOf(EmployeeCode)"));
+            return QStringList();
+        });
+    });
     db::registerRestoreRefusal(QStringLiteral("users"), usersProblem);
 }
 

@@ -133,8 +133,24 @@ UsersState usersState(db::Connection& c) {
     return state;
 }
 
+// Whether the rights `would` hold an operation on a menu item that `was` does not.
+bool raises(const QMap<QString, QString>& would, const QMap<QString, QString>& was) {
+    for (auto it = would.cbegin(); it != would.cend(); ++it) {
+        const QString held = was.value(it.key(), rightsNothing());
+        for (const QString& word : it.value().split(QStringLiteral(", ")))
+            if (!held.split(QStringLiteral(", ")).contains(word))
+                return true;
+    }
+    return false;
+}
+
+// A user's login name as a restore's words quote it (the backup may have given it).
+QString quotedName(const QString& name) {
+    return db::quotedFileText(name, kLoginNameLength);
+}
+
 // What the backup's users (`file`) would change of the live ones: one text per user, by code, and
-// one for the rights groups.
+// one for the rights groups; "raised" where the backup gives a right this database does not.
 QStringList changesOfUsers(const UsersState& live, const UsersState& file) {
     QSet<qint64> codes;
     for (auto it = live.users.cbegin(); it != live.users.cend(); ++it)
@@ -150,32 +166,41 @@ QStringList changesOfUsers(const UsersState& live, const UsersState& file) {
             continue;
         const UserState was = live.users.value(code);
         const UserState would = file.users.value(code);
-        const QString name = !was.loginName.isEmpty()     ? was.loginName
-                             : !would.loginName.isEmpty() ? would.loginName
+        const QString name = !was.loginName.isEmpty()     ? quotedName(was.loginName)
+                             : !would.loginName.isEmpty() ? quotedName(would.loginName)
                                                           : QStringLiteral("code %1").arg(code);
         if (!live.employees.contains(code) || !live.users.contains(code)) {
             if (file.users.contains(code))
-                changes << QStringLiteral("%1: a user only in the backup").arg(name);
+                changes << QStringLiteral("%1: a user only in the backup%2")
+                               .arg(name, would.rights.isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(", rights raised"));
             continue;
         }
         QStringList what;
         if (was.loginName.compare(would.loginName, Qt::CaseInsensitive) != 0)
-            what << (would.loginName.isEmpty()
-                         ? QStringLiteral("no login name in the backup")
-                         : QStringLiteral("login name %1 in the backup").arg(would.loginName));
+            what << (would.loginName.isEmpty() ? QStringLiteral("no login name in the backup")
+                                               : QStringLiteral("login name %1 in the backup")
+                                                     .arg(quotedName(would.loginName)));
         if (was.discontinued != would.discontinued)
             what << (would.discontinued ? QStringLiteral("discontinued in the backup")
                                         : QStringLiteral("not discontinued in the backup"));
         if (was.rights != would.rights)
-            what << QStringLiteral("rights");
+            what << (raises(would.rights, was.rights) ? QStringLiteral("rights raised")
+                                                      : QStringLiteral("rights"));
         // A backup without a password leaves the live one (see keepUsers).
         if (!would.password.isEmpty() && would.password != was.password)
             what << QStringLiteral("password");
         if (!what.isEmpty())
             changes << QStringLiteral("%1: %2").arg(name, what.join(QStringLiteral(", ")));
     }
-    if (live.groups != file.groups)
-        changes << QStringLiteral("the rights groups");
+    if (live.groups != file.groups) {
+        bool raised = false;
+        for (auto it = file.groups.cbegin(); it != file.groups.cend() && !raised; ++it)
+            raised = raises(it.value(), live.groups.value(it.key()));
+        changes << (raised ? QStringLiteral("the rights groups, rights raised")
+                           : QStringLiteral("the rights groups"));
+    }
     return changes;
 }
 
@@ -183,11 +208,12 @@ QStringList changesOfUsers(const UsersState& live, const UsersState& file) {
 
 db::RestorePutBack keepUsers(db::Connection& live, bool takeFilesUsers) {
     QList<QVariantList> sessions;
-    QList<QVariantList> failures; // code, wrong passwords, the last one's moment
+    QList<QVariantList> failures; // code, workstation, wrong passwords, the last one's moment
     if (live.engine() == db::Engine::PostgreSQL &&
         hasTable(live, QStringLiteral("sec_logonfailures")))
-        failures = rowsOf(live, QStringLiteral("SELECT EmployeeCode, Failures, CAST(LastFailedAt "
-                                               "AS TEXT) FROM sec_LogOnFailures"));
+        failures =
+            rowsOf(live, QStringLiteral("SELECT EmployeeCode, Workstation, Failures, "
+                                        "CAST(LastFailedAt AS TEXT) FROM sec_LogOnFailures"));
     if (live.engine() == db::Engine::PostgreSQL && hasTable(live, QStringLiteral("sec_sessions"))) {
         // Read raw, as they are put back, the tokens and resume digests out of sight: the digest
         // as text, the moments as the server writes them.
@@ -195,7 +221,8 @@ db::RestorePutBack keepUsers(db::Connection& live, bool takeFilesUsers) {
                     db::Statement(QStringLiteral(
                         "SELECT Token, EmployeeCode, ProcessID, CAST(LoggedOnAt AS TEXT), "
                         "ProcessKey, encode(ResumeDigest, 'hex'), CAST(TakenAt AS TEXT), "
-                        "CAST(EndedAt AS TEXT) FROM sec_Sessions")),
+                        "CAST(EndedAt AS TEXT), HostName, CAST(SeenAt AS TEXT) FROM "
+                        "sec_Sessions")),
                     [&sessions](const db::RawRow& row) {
                         QVariantList s;
                         for (int i = 0; i < row.fieldCount(); ++i)
@@ -236,17 +263,18 @@ db::RestorePutBack keepUsers(db::Connection& live, bool takeFilesUsers) {
             restored.execute(QStringLiteral("DELETE FROM sec_LogOnFailures"));
             for (const QVariantList& f : failures)
                 restored.execute(QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, "
-                                                "Failures, LastFailedAt) VALUES (?, ?, CAST(? AS "
-                                                "TIMESTAMP WITH TIME ZONE))"),
+                                                "Workstation, Failures, LastFailedAt) VALUES (?, "
+                                                "?, ?, CAST(? AS TIMESTAMP WITH TIME ZONE))"),
                                  f);
         }
         for (const QVariantList& s : sessions)
             runOutOfSight(
                 restored,
                 QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, "
-                               "LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt) VALUES (?, "
-                               "?, ?, CAST(? AS TIMESTAMP(0)), ?, decode(?, 'hex'), CAST(? AS "
-                               "TIMESTAMP WITH TIME ZONE), CAST(? AS TIMESTAMP WITH TIME ZONE))"),
+                               "LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt, HostName, "
+                               "SeenAt) VALUES (?, ?, ?, CAST(? AS TIMESTAMP(0)), ?, decode(?, "
+                               "'hex'), CAST(? AS TIMESTAMP WITH TIME ZONE), CAST(? AS TIMESTAMP "
+                               "WITH TIME ZONE), ?, CAST(? AS TIMESTAMP WITH TIME ZONE))"),
                 s);
         if (takeFilesUsers) {
             // A password stays with the employee of the same code and login name only (the

@@ -119,7 +119,9 @@ struct HeldLogOn {
 
 // The server session logged on by an owner's function: the connection takes it up again with its
 // token and resume secret on the session opened after it was lost (each resume hands the server
-// the digest of the next secret, so a secret answers once), and ends it when it closes.
+// the digest of the next secret, so a secret answers once), tells the server every minute that
+// its program still runs (a log-on whose program ended acts for nobody five minutes later), and
+// ends it when it closes.
 void keepLoggedOn(db::Connection& connection, const QString& token, const QByteArray& secret) {
     auto held = std::make_shared<HeldLogOn>(HeldLogOn{token, {secret}});
     connection.keepSession(
@@ -145,7 +147,8 @@ void keepLoggedOn(db::Connection& connection, const QString& token, const QByteA
                 }
             }
         },
-        db::Statement(QStringLiteral("SELECT sec_LogOff()")));
+        db::Statement(QStringLiteral("SELECT sec_LogOff()")),
+        db::Statement(QStringLiteral("SELECT sec_StillHere()")));
 }
 
 } // namespace

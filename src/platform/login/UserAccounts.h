@@ -14,6 +14,9 @@ namespace login {
 // The administrator's user code: the delivered administrator, who holds every right.
 inline constexpr qint64 kAdministratorCode = 1;
 
+// The longest login name the login windows take.
+inline constexpr int kLoginNameLength = 20;
+
 enum class LoginCheck {
     Accepted,      // name and password match
     Refused,       // unknown name, wrong password, no password, or a name held twice

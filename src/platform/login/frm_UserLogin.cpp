@@ -39,7 +39,7 @@ frm_UserLogin::frm_UserLogin(db::Connection& connection, const QString& applicat
         serverCaption.isEmpty() ? QString() : QStringLiteral("Server : ") + serverCaption);
 
     txt_LoginName = ui::make<QLineEdit>(this, "txt_LoginName");
-    txt_LoginName->setMaxLength(20);
+    txt_LoginName->setMaxLength(login::kLoginNameLength);
     txt_LoginName->setMinimumWidth(220);
     txt_Password = login::makePasswordBox(QStringLiteral("txt_Password"), this);
     cmd_OK = login::makeButton(QStringLiteral("cmd_OK"), QStringLiteral("OK"), this);

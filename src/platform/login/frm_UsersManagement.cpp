@@ -49,7 +49,7 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
     bold.setBold(true);
     lbl_User->setFont(bold);
     txt_LoginName = ui::make<QLineEdit>(this, "txt_LoginName");
-    txt_LoginName->setMaxLength(20);
+    txt_LoginName->setMaxLength(login::kLoginNameLength);
     txt_Password = login::makePasswordBox(QStringLiteral("txt_Password"), this);
     txt_ConfirmPassword = login::makePasswordBox(QStringLiteral("txt_ConfirmPassword"), this);
     txt_Password->setPlaceholderText(QStringLiteral("unchanged when left empty"));
