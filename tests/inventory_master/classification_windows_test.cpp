@@ -574,8 +574,8 @@ TEST_F(ClassWindows, ACategoryDiscontinuedStaysListedAndLeavesTheProductWindowsL
     EXPECT_EQ(testsupport::tabOrder(testsupport::field<QWidget>(c, "dbc_Group"),
                                     {"dbc_Group", "txt_Code", "chk_Discontinoue", "txt_Title",
                                      "txt_Remarks", "cmd_New"}),
-              (QStringList{"dbc_Group", "txt_Code", "chk_Discontinoue", "txt_Title",
-                           "txt_Remarks", "cmd_New"}));
+              (QStringList{"dbc_Group", "txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks",
+                           "cmd_New"}));
     ASSERT_EQ(c->navigation().currentKey, old);
     messages().answerYes();
     click(c->cmd_Edit);
@@ -585,10 +585,10 @@ TEST_F(ClassWindows, ACategoryDiscontinuedStaysListedAndLeavesTheProductWindowsL
     EXPECT_TRUE(flag->isChecked());
     click(c->cmd_New);
     ASSERT_EQ(c->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(
-        value(QStringLiteral("SELECT Discontinue FROM gen_CategoryInfo WHERE CategoryID = ?"), {old})
-            .toInt(),
-        1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_CategoryInfo WHERE CategoryID = ?"),
+                    {old})
+                  .toInt(),
+              1);
     EXPECT_EQ(listed(*c), (QStringList{"Syrups", "Tonics"}));
 
     testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2)});
