@@ -931,7 +931,8 @@ frame::EntryImage DataForm::entryImage() const {
 bool DataForm::untouched() const {
     // A locked field writes back what it shows: one showing a value where the record holds none
     // (a NULL flag shown unticked) is written as ever.
-    return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet);
+    return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet) &&
+           shownAsStored();
 }
 
 frame::SaveFlow::Steps DataForm::flowSteps() {

@@ -521,6 +521,25 @@ TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDelet
             << table;
 }
 
+// An item whose product has left its category is not marked when the receipt is shown, so an
+// Update drops it, also one in which the clerk changed nothing.
+TEST_F(PlainReceiptBookTest, AnUpdateDropsAnItemWhoseProductLeftItsCategoryEvenUntouched) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"));
+    mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
+    const qint64 id = save(f);
+    ASSERT_EQ(items(id), (QList<qint64>{cbc, esr}));
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CategoryID = 4 WHERE ProductID = ?"),
+                   {esr});
+    f->ShowKey(id);
+    EXPECT_EQ(entries(f->Lst_Group), QStringList{QStringLiteral("CBC-350")});
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    save(f);
+    EXPECT_EQ(items(id), QList<qint64>{cbc});
+}
+
 TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"));
