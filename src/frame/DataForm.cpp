@@ -885,8 +885,12 @@ qint64 DataForm::insertRecord(db::Connection& c) {
 }
 
 void DataForm::updateRecord(db::Connection& c, qint64 key) {
+    updateRecordAs(c, key, fields_);
+}
+
+void DataForm::updateRecordAs(db::Connection& c, qint64 key, const frame::FieldTable& fields) {
     const db::Statement s =
-        fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
+        fields.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
     if (c.execute(s.sql, s.params) == 0)
         throw db::RecordGone();
 }

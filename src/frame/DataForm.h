@@ -227,6 +227,8 @@ protected:
     virtual qint64 insertRecord(db::Connection& c);
     virtual void updateRecord(db::Connection& c, qint64 key);
     virtual void deleteRecord(db::Connection& c, qint64 key);
+    // The default update with the fields stored as `fields` says (one of them stored otherwise).
+    void updateRecordAs(db::Connection& c, qint64 key, const frame::FieldTable& fields);
     // Inside an edit's or a delete's transaction, before the record's own lock: the locks a
     // window must take before it (a product's, which a document's save takes before it writes
     // the product's row).

@@ -463,11 +463,7 @@ qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
 frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {
     if (!adding || variant_.remarks != RemarksRule::CleanedOnSave)
         return fieldTable();
-    QList<frame::Field> fields = fieldTable().fields();
-    for (frame::Field& f : fields)
-        if (f.widget == txt_Remarks)
-            f.kind = frame::FieldKind::CleanText;
-    return frame::FieldTable(fields);
+    return fieldTable().storing(txt_Remarks, frame::FieldKind::CleanText);
 }
 
 qint64 ReceiptBookForm::insertRecord(db::Connection& c) {

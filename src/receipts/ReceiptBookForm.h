@@ -73,7 +73,7 @@ protected:
     };
     // How the remarks are stored.
     enum class RemarksRule {
-        Unbroken,      // as typed, each CR LF pair removed
+        Unbroken,      // as typed, each line break removed
         Cleaned,       // trimmed, every line break removed
         AsTyped,       // as typed, line breaks included
         CleanedOnSave, // cleaned by a save, as typed by an update
