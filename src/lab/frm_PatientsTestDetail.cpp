@@ -145,14 +145,17 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
         if (dbc_Tests->hasFocus())
             txt_TestRate->setValue(dbc_Tests->hasChoice() ? GetTestRate(dbc_Tests->boundId()) : 0);
     });
+    // The category stays chosen from one booking to the next; its rate goes with the record.
     setLineEntries(
         {{.column = "TestCategoryID",
           .field = dbc_TestCategories,
           .kept = true,
+          .keptAcrossRecords = true,
           .marksBusy = false},
          {.column = "TestCategoryTitle",
           .field = dbc_TestCategories,
           .kept = true,
+          .keptAcrossRecords = true,
           .marksBusy = false},
          {.column = "CategoryRate", .field = txt_CategoryRate, .kept = true, .marksBusy = false},
          {.column = "TestID", .field = dbc_Tests},

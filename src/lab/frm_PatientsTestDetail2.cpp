@@ -21,10 +21,8 @@
 namespace {
 
 DocumentForm::Options bookingWindowOptions() {
-    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"),
-                                            PrintLabSheet::Variant::Booking);
-    o.loadingText = QStringLiteral("Please wait while loading previous Information...");
-    return o;
+    return LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"),
+                                          PrintLabSheet::Variant::Booking);
 }
 
 // The marked entries' keys of a check list, in list order, and every key it lists.
