@@ -92,6 +92,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
+    // An expense or journal document's Update, like its Save, needs ADD NEW beside EDIT: with EDIT
+    // alone such an edit is started and only cancelled. An income receipt's needs EDIT alone.
+    o.updateNeedsAddNew = v.documents != Documents::Income;
     // Every kind a discharge bill counts, income, expense or journal, stays while it counts it.
     o.usedIn = {
         {QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
