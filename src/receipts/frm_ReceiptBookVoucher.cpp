@@ -29,7 +29,6 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.businessUnitList = false;
     v.doctorsOfReceiptSectors = false;
     v.admissionDoctor = AdmissionDoctor::None;
-    v.percentRule = PercentRule::DoctorOrLastReceipt;
     v.slips = &PlainReceiptBookSlips();
     v.amountsReservable = false;
     v.dateByUserCode = true;
