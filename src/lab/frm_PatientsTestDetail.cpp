@@ -78,11 +78,9 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     setWindowTitle(QStringLiteral(" Patients Tests Detail Information"));
     using frame::Lookup;
     // The booking's patient, shown; a new entry picks its patient and doctor at New only.
-    patient_ = new patients::PatientBlock(this, *this,
-                                          {.newEntryBox = false,
-                                           .openAdmission = true,
-                                           .changedOnly = true,
-                                           .pick = patients::PatientBlock::Pick::AtNew});
+    patient_ = new patients::PatientBlock(
+        this, *this,
+        {.newEntryBox = false, .openAdmission = true, .pick = patients::PatientBlock::Pick::AtNew});
     search::ConnectSearchList(dbc_Accountof, {.entry = frame::Lookup::Doctors});
     // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
     patient_->enterFromNumber(dbc_Accountof);

@@ -72,7 +72,6 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
                                           {.newEntryBox = false,
                                            .writesBack = true,
                                            .openAdmission = true,
-                                           .changedOnly = true,
                                            .pick = patients::PatientBlock::Pick::Never});
 
     // Each entry carries its category's or test's key; any number of them are marked, and a
