@@ -271,8 +271,11 @@ void frm_HospitalServicesB::describeWindow() {
               // estimate and the lists after Close.
               .tabAfter = {{txt_Balance, {Cbo_PrintStyle, chk_AutoPrint}},
                            {cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}},
+              // Coming back to the window while a bill is entered puts the focus on Save or
+              // Update, as on every activation.
               .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
-                        .afterEdit = [this]() -> QWidget* { return txt_PackageFee; }}});
+                        .afterEdit = [this]() -> QWidget* { return txt_PackageFee; },
+                        .activationWhileEntering = true}});
 }
 
 // ---- records

@@ -890,8 +890,12 @@ qint64 DataForm::insertRecord(db::Connection& c) {
 }
 
 void DataForm::updateRecord(db::Connection& c, qint64 key) {
+    updateRecordAs(c, key, fields_);
+}
+
+void DataForm::updateRecordAs(db::Connection& c, qint64 key, const frame::FieldTable& fields) {
     const db::Statement s =
-        fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
+        fields.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
     if (c.execute(s.sql, s.params) == 0)
         throw db::RecordGone();
 }
@@ -936,7 +940,8 @@ frame::EntryImage DataForm::entryImage() const {
 bool DataForm::untouched() const {
     // A locked field writes back what it shows: one showing a value where the record holds none
     // (a NULL flag shown unticked) is written as ever.
-    return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet);
+    return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet) &&
+           shownAsStored();
 }
 
 std::optional<qint64> DataForm::layerSession(bool adding) const {

@@ -218,11 +218,17 @@ protected:
     }
     // After a save's transaction, the record written shown (a notice of what the save did).
     virtual void saved(bool adding) { Q_UNUSED(adding); }
+    // Whether the entry shows the whole record as stored: false when the record holds what its
+    // entry cannot show (a stored line its list no longer offers), so that an Update writes it as
+    // shown even when the clerk changed nothing.
+    virtual bool shownAsStored() const { return true; }
     // The writes: by default the field table's insert (a document's with its number, session and
     // fixed values), update and delete of the table's row.
     virtual qint64 insertRecord(db::Connection& c);
     virtual void updateRecord(db::Connection& c, qint64 key);
     virtual void deleteRecord(db::Connection& c, qint64 key);
+    // The default update with the fields stored as `fields` says (one of them stored otherwise).
+    void updateRecordAs(db::Connection& c, qint64 key, const frame::FieldTable& fields);
     // Inside an edit's or a delete's transaction, before the record's own lock: the locks a
     // window must take before it (a product's, which a document's save takes before it writes
     // the product's row).

@@ -837,8 +837,12 @@ void DocumentForm::layerFields(int state) {
         }
         break;
     }
-    case FieldsClear:
-        entry_.clear();
+    case FieldsClear: {
+        QList<QWidget*> kept;
+        for (const frame::LineEntry& e : std::as_const(entries_))
+            if (e.keptAcrossRecords)
+                kept << e.field;
+        entry_.clear(kept);
         for (const frame::LineTotal& t : std::as_const(totals_))
             t.box->clear();
         txt_VNo->clear();
@@ -854,6 +858,7 @@ void DocumentForm::layerFields(int state) {
         for (frame::DetailList* list : std::as_const(detailLists_))
             list->clear();
         break;
+    }
     }
 }
 

@@ -29,6 +29,9 @@ struct LineEntry {
     QWidget* field = nullptr;
     // Stays when the entry row is cleared, also after Add: the remark or the side of the next line.
     bool kept = false;
+    // Stays when the record's fields are cleared too (another record shown, New, a Cancel): the
+    // result entry's test category, which the clerk keeps from one booking to the next.
+    bool keptAcrossRecords = false;
     // A value in it means the entry row is in use, so no line may be taken back into it.
     bool marksBusy = true;
     // No mode opens or shuts it: it stays open while browsing too (a purchase's expiry picker).

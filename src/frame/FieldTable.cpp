@@ -116,6 +116,14 @@ QString joinedText(const QString& text) {
     return t.trimmed();
 }
 
+FieldTable FieldTable::storing(const QWidget* widget, FieldKind kind) const {
+    QList<Field> fields = fields_;
+    for (Field& f : fields)
+        if (f.widget == widget)
+            f.kind = kind;
+    return FieldTable(fields);
+}
+
 const Field* FieldTable::fieldOf(const QWidget* widget) const {
     for (const Field& f : fields_)
         if (f.widget == widget)
@@ -149,7 +157,9 @@ QVariant FieldTable::value(const Field& f) {
     case FieldKind::JoinedText:
         return joinedText(widgetText(f.widget));
     case FieldKind::UnbrokenText:
-        return widgetText(f.widget).remove(QStringLiteral("\r\n"));
+        // A box holds a line break as a bare line feed; one pasted into a line box may keep its
+        // carriage return before it: either way the break is what goes.
+        return widgetText(f.widget).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
     case FieldKind::OptionalNumber: {
         const QString t = widgetText(f.widget);
         const QVariant n = ui::leadingNumberHasFraction(t) ? QVariant(ui::leadingNumber(t))

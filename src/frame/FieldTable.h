@@ -22,7 +22,7 @@ enum class FieldKind {
     CleanText,    // the same, trimmed and with every line break removed
     TrimmedText,  // the same, trimmed, its line breaks kept; a unique one is compared without them
     JoinedText,   // the same, trimmed, every line break becoming one blank (addresses, remarks)
-    UnbrokenText, // as typed, not trimmed, each CR LF pair removed (a bank voucher's remarks)
+    UnbrokenText, // as typed, not trimmed, each line break removed (a bank voucher's remarks)
     Number,       // a numeric box, stored as a number (0 when empty)
     OptionalNumber, // a numeric box, stored as a number; NULL when empty or 0 (an optional account)
     Amount,         // a numeric box of money, shown with 2 decimals (4 when stored so)
@@ -138,6 +138,8 @@ public:
 
     const QList<Field>& fields() const { return fields_; }
     bool isEmpty() const { return fields_.isEmpty(); }
+    // The same fields with `widget`'s stored as `kind` (a text one save cleans and another keeps).
+    FieldTable storing(const QWidget* widget, FieldKind kind) const;
     // The field of a widget; nullptr when the table has none.
     const Field* fieldOf(const QWidget* widget) const;
 

@@ -17,9 +17,10 @@ ClassListForm::Design categoryDesign() {
         {QStringLiteral("gen_GroupInfo"),
          QStringLiteral(
              "No Product Group is Defined. Please First Make At least One Product Group.")}};
-    // Checked as the title, the group, the code; laid out as the group, the code, the title. The
-    // first group in use by title is chosen; a new category takes the group chosen. The code runs
-    // over the whole table; the flag is kept unseen.
+    // Checked as the title, the group, the code; laid out as the group, the code with the
+    // Discontinue box beside it, the title. The first group in use by title is chosen; a new
+    // category takes the group chosen. The code runs over the whole table. A discontinued
+    // category stays listed here and leaves the product window's list.
     d.fields = {{.name = "txt_Title",
                  .length = 50,
                  .column = "CategoryTitle",
@@ -47,8 +48,7 @@ ClassListForm::Design categoryDesign() {
                  .name = "chk_Discontinoue",
                  .column = "Discontinue",
                  .caption = "Discontinue",
-                 .cell = {.elsewhere = true},
-                 .role = Role::Locked},
+                 .cell = {.beside = true}},
                 {.input = Input::Remarks,
                  .name = "txt_Remarks",
                  .length = 100,

@@ -21,6 +21,7 @@ DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey,
     o.tableName = kLabBookingTable;
     o.keyColumn = QStringLiteral("PatientTestID");
     o.menuKey = menuKey;
+    o.loadingText = QStringLiteral("Please wait while loading previous Information...");
     o.prerequisites = {
         QStringLiteral("SessionInfo"),
         {QStringLiteral("gen_PartiesInfo"),

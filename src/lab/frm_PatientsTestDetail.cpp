@@ -78,11 +78,9 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     setWindowTitle(QStringLiteral(" Patients Tests Detail Information"));
     using frame::Lookup;
     // The booking's patient, shown; a new entry picks its patient and doctor at New only.
-    patient_ = new patients::PatientBlock(this, *this,
-                                          {.newEntryBox = false,
-                                           .openAdmission = true,
-                                           .changedOnly = true,
-                                           .pick = patients::PatientBlock::Pick::AtNew});
+    patient_ = new patients::PatientBlock(
+        this, *this,
+        {.newEntryBox = false, .openAdmission = true, .pick = patients::PatientBlock::Pick::AtNew});
     search::ConnectSearchList(dbc_Accountof, {.entry = frame::Lookup::Doctors});
     // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
     patient_->enterFromNumber(dbc_Accountof);
@@ -145,14 +143,17 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
         if (dbc_Tests->hasFocus())
             txt_TestRate->setValue(dbc_Tests->hasChoice() ? GetTestRate(dbc_Tests->boundId()) : 0);
     });
+    // The category stays chosen from one booking to the next; its rate goes with the record.
     setLineEntries(
         {{.column = "TestCategoryID",
           .field = dbc_TestCategories,
           .kept = true,
+          .keptAcrossRecords = true,
           .marksBusy = false},
          {.column = "TestCategoryTitle",
           .field = dbc_TestCategories,
           .kept = true,
+          .keptAcrossRecords = true,
           .marksBusy = false},
          {.column = "CategoryRate", .field = txt_CategoryRate, .kept = true, .marksBusy = false},
          {.column = "TestID", .field = dbc_Tests},

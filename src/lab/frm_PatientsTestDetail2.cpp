@@ -21,10 +21,8 @@
 namespace {
 
 DocumentForm::Options bookingWindowOptions() {
-    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"),
-                                            PrintLabSheet::Variant::Booking);
-    o.loadingText = QStringLiteral("Please wait while loading previous Information...");
-    return o;
+    return LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"),
+                                          PrintLabSheet::Variant::Booking);
 }
 
 // The marked entries' keys of a check list, in list order, and every key it lists.
@@ -74,7 +72,6 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
                                           {.newEntryBox = false,
                                            .writesBack = true,
                                            .openAdmission = true,
-                                           .changedOnly = true,
                                            .pick = patients::PatientBlock::Pick::Never});
 
     // Each entry carries its category's or test's key; any number of them are marked, and a

@@ -22,9 +22,9 @@ MasterDataForm::Options sessionOptions() {
     o.master.list = {
         {QStringLiteral("SessionID"), QStringLiteral("id")},
         {QStringLiteral("SessionTitle"), QStringLiteral("Session Title"), 2200},
-        {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1500, 4,
+        {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1200, 4,
          frame::FieldKind::Date},
-        {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1500, 4, frame::FieldKind::Date}};
+        {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1200, 4, frame::FieldKind::Date}};
     return o;
 }
 

@@ -42,29 +42,34 @@ MasterDataForm::Options partyTypeOptions() {
     return o;
 }
 
-// The number a new type's account under `root` is proposed: the root's next General child,
-// only while it stays inside the root's range (a step past the last child can land on the next
-// root: 100 with child 190 gives 200). 0 proposes nothing.
+// The number a new type's account under `root` is proposed: the root's next General child, even
+// where the step lands past the root's range on an account that exists (100 with child 190 gives
+// 200): the save then asks whether the type takes that account. 0 proposes nothing.
 qint64 proposedTypeAccount(db::Connection& c, qint64 root) {
-    const qint64 next = ledger::GetNextChildAccountNo(c, root);
-    return next > root && next < parties::AccountRangeEnd(root) ? next : 0;
+    return ledger::GetNextChildAccountNo(c, root);
 }
 
-// Whether an existing account may become a new type's: a level-2 General account under the
-// root that no other type has as its account.
-bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qint64 exceptTypeId) {
-    const bool underRoot =
-        c.scalar(QStringLiteral(
-                     "SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountLevel = 2 AND "
-                     "AccountNature = 'General' AND ParentAccount = ?"),
-                 {accountNo, root}, 0)
-            .toLongLong() > 0;
-    return underRoot &&
-           c.scalar(QStringLiteral(
+// Whether an existing account may become a new type's: one that no other type has as its
+// account, since a type renames and deletes its own account.
+bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 exceptTypeId) {
+    return c.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE AssociatedAccouunt = ? AND "
                         "PartyTypeID <> ?"),
                     {accountNo, exceptTypeId}, 0)
-                   .toLongLong() == 0;
+               .toLongLong() == 0;
+}
+
+// The type's own account: the one it names when that lies under the type's root. An account the
+// type was given from elsewhere in the chart (a root the proposal landed on) is only named by it:
+// the type's rename and delete leave it as it is. 0 when the type has no account of its own.
+qint64 ownTypeAccount(db::Connection& c, qint64 typeId) {
+    return c
+        .scalar(QStringLiteral(
+                    "SELECT a.AccountNo FROM gen_PartyTypesInfo t JOIN Accounts a ON a.AccountNo = "
+                    "t.AssociatedAccouunt AND a.ParentAccount = t.ParentAccount WHERE "
+                    "t.PartyTypeID = ? AND t.ParentAccount > 0"),
+                {typeId}, 0)
+        .toLongLong();
 }
 
 } // namespace
@@ -159,20 +164,20 @@ void frm_PartyTypeInfo::rootChosen() {
 }
 
 QList<frame::Check> frm_PartyTypeInfo::saveChecks() {
-    // An update changes the title and remarks alone.
+    // An update changes the title and remarks alone: the parent and the account stay as Edit
+    // found them, so the parent checks would guard nothing it writes and would only keep a type
+    // whose root is no longer listed from being renamed.
     if (FormMode() != ModeNew)
         return {frame::Check::RequiredFields};
-    const qint64 root = dbc_AccountTitle->boundId();
     const qint64 account = accountNo();
     // A repeated title is refused before the question on the account is asked (and again under
     // the save's lock).
     return {{rootNo() > 0, kNoParentAccount, txt_ParentAccountNo, kSavingValidation},
             {dbc_AccountTitle->hasChoice(), kNoParentAccount, dbc_AccountTitle, kSavingValidation},
             frame::Check::RequiredFields,
-            {account > root && account < parties::AccountRangeEnd(root), kNoTypeAccount,
-             txt_ParentAccountNo, kSavingValidation},
+            {account > 0, kNoTypeAccount, txt_ParentAccountNo, kSavingValidation},
             frame::Check::UniqueValues,
-            frame::Check::step([this, root, account] {
+            frame::Check::step([this, account] {
                 // An account that exists already: asked now, before the save's transaction opens.
                 db::Connection& c = db::current();
                 attachExisting_ = false;
@@ -181,7 +186,7 @@ QList<frame::Check> frm_PartyTypeInfo::saveChecks() {
                 if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this,
                                      ui::MessageIcon::Question))
                     return false;
-                if (!typeAccountAttachable(c, account, root, 0))
+                if (!typeAccountAttachable(c, account, 0))
                     return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo,
                                              kSavingValidation);
                 attachExisting_ = true;
@@ -196,7 +201,7 @@ void frm_PartyTypeInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
     const qint64 root = dbc_AccountTitle->boundId();
     if (attachExisting_) {
         // Another workstation may have given the account to its own type meanwhile.
-        if (!typeAccountAttachable(c, account, root, key))
+        if (!typeAccountAttachable(c, account, key))
             throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
         return;
     }
@@ -211,11 +216,10 @@ void frm_PartyTypeInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
 
 void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {
     MasterDataForm::updateRecord(c, key);
-    // The account follows the type's title.
-    c.execute(
-        QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = "
-                       "(SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?)"),
-        {frame::cleanText(txt_Name->text()), key});
+    // The type's own account follows its title.
+    if (const qint64 own = ownTypeAccount(c, key); own > 0)
+        c.execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = ?"),
+                  {frame::cleanText(txt_Name->text()), own});
 }
 
 bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
@@ -228,22 +232,23 @@ bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
     if (refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
                        QStringLiteral("This Party Type is Used in Parties Information...")))
         return true;
-    // A type without an account has no children to ask about.
-    const qint64 account = accountNo();
-    return account > 0 &&
+    // Only an account the delete takes along has children to ask about: a type without an account
+    // of its own deletes no account.
+    qint64 own = 0;
+    if (!guarded(QStringLiteral("reading the account"),
+                 [&] { own = ownTypeAccount(db::current(), key); }))
+        return true;
+    return own > 0 &&
            refuseWhenUsed(
-               QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), account,
+               QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), own,
                QStringLiteral(
                    "Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
 }
 
 void frm_PartyTypeInfo::deleteRecord(db::Connection& c, qint64 key) {
-    const QVariant account = c.scalar(
-        QStringLiteral("SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"),
-        {key});
-    if (account.toLongLong() > 0) {
-        c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
-        c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
+    if (const qint64 own = ownTypeAccount(c, key); own > 0) {
+        c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {own});
+        c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {own});
     }
     MasterDataForm::deleteRecord(c, key);
 }

@@ -9,8 +9,10 @@ class CodeBlock;
 class QLineEdit;
 
 // The kinds of party, each with a control account of its own: a new type opens a level-2
-// General account under the root account chosen, numbered by the chart's child numbering; a
-// renamed type renames its account and a deleted type deletes it. Types 1 and 2 are the
+// General account under the root account chosen, numbered by the chart's child numbering (or
+// takes an account of that number that exists, when the clerk says so); a renamed type renames
+// its account and a deleted type deletes it, where that account lies under the type's root.
+// Types 1 and 2 are the
 // receivable and payable parties the party windows stand on. No menu item opens the window and
 // it asks no rights.
 class frm_PartyTypeInfo : public MasterDataForm {

@@ -41,7 +41,8 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
     // The first region chosen, then the first of its areas; a region the user empties changes
     // nothing. A new area chosen (or none left) shows its sectors. The control accounts are the
     // General accounts of the second level; a sector without one holds no party until it has one.
-    // Enter passes over the receipt box, and the remarks take no line break from it.
+    // Enter passes over the receipt box, and the remarks take no line break from it. A new
+    // sector's remarks are stored trimmed with the lines pasted into them; an update joins them.
     using frame::Input;
     declare({{.input = Input::Lookup,
               .name = "dbc_Region",
@@ -85,6 +86,7 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
               .caption = "Remarks :",
               .label = "Label1",
               .saveOnEnter = true,
+              .save = frame::FieldKind::TrimmedText,
               .lines = 3},
              {.input = Input::Check,
               .name = "chk_Discontinue",
@@ -147,4 +149,8 @@ QList<frame::Check> frm_SectorInfo::saveChecks() {
         frame::Check::RequiredFields,
         {dbc_Region->hasChoice(), QStringLiteral("Please Select a Valid Region"), nullptr, title},
         {dbc_Area->hasChoice(), QStringLiteral("Please Select a Valid Area"), nullptr, title}};
+}
+
+void frm_SectorInfo::updateRecord(db::Connection& c, qint64 key) {
+    updateRecordAs(c, key, fieldTable().storing(field("txt_Remarks"), frame::FieldKind::CleanText));
 }

@@ -19,6 +19,7 @@ protected:
     db::Statement listStatement() const override;
     void enableFields(bool entering) override;
     QList<frame::Check> saveChecks() override;
+    void updateRecord(db::Connection& c, qint64 key) override;
 
 private:
     // The areas of the chosen region (every active area when none is chosen), the first chosen.

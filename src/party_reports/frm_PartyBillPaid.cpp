@@ -4,7 +4,6 @@
 #include "frame/FormLayout.h"
 #include "frame/SessionHold.h"
 #include "frame/Settings.h"
-#include "inventory_master/DocumentKinds.h"
 #include "ledger/OpeningBalances.h"
 #include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyBalances.h"
@@ -271,11 +270,14 @@ void frm_PartyBillPaid::LoadBillGrid() {
         s.add(QStringLiteral("SELECT ps.SectorTitle, data_SalesInfo.PartyID, "
                              "vw_PartiesInfo.PartyTitle, COUNT(data_SalesInfo.Paid) AS NoOfBills"));
     } else {
-        // Each bill's number with its kind's prefix.
-        s.add(QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "));
-        s.add(inventory_master::DocumentNumberSql(QStringLiteral("data_SalesInfo")));
+        // Each bill's number with the prefix of a purchase, a purchase return or a sale, and
+        // "SR-" before every other document's.
         s.add(QStringLiteral(
-            " AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "
+            "CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' "
+            "WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || CAST(data_SalesInfo.SalesVNo AS "
+            "VARCHAR(20)) "
+            "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
             "data_SalesInfo.Remarks, "
             "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
             "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
@@ -288,9 +290,6 @@ void frm_PartyBillPaid::LoadBillGrid() {
     s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Paid = ? "
                          "AND data_SalesInfo.SessionID = ?"),
           {paid, gCurrentSessionID});
-    // The stock vouchers are no party's bills: a party's row counts and marks its bills alone.
-    if (zero)
-        s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     if (dbc_Sector->hasChoice())
         s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
     if (dbc_Party->hasChoice()) {
@@ -352,8 +351,8 @@ void frm_PartyBillPaid::LoadBillGrid() {
 
 namespace {
 
-// The bills of the current session of a party in the state `paid`, the stock vouchers left out,
-// as the zero-balance grid counts them: one statement for every party given.
+// The documents of the current session of a party in the state `paid`, of every kind, as the
+// zero-balance grid counts them: one statement for every party given.
 db::Statement partyBillsStatement(const QList<qint64>& parties, int paid) {
     QVariantList ids;
     for (const qint64 id : parties)
@@ -361,7 +360,6 @@ db::Statement partyBillsStatement(const QList<qint64>& parties, int paid) {
     db::Statement s(QStringLiteral("SELECT SalesID, PartyID FROM data_SalesInfo WHERE SalesID > 0 "
                                    "AND Paid = ? AND SessionID = ?"),
                     {paid, gCurrentSessionID});
-    s.addNotIn(QStringLiteral("Type"), inventory_master::StoreDocumentTypes());
     s.addIn(QStringLiteral("PartyID"), ids);
     s.add(QStringLiteral(" ORDER BY SalesID"));
     return s;

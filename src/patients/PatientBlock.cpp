@@ -251,11 +251,8 @@ void PatientBlock::writeBack(db::Connection& c, qint64 id) {
     // Removed by another workstation since the check.
     if (!PatientExists(c, id))
         throw db::SaveRefused(kInvalidPatient, kRepeated, true);
-    if (!options_.changedOnly) {
-        UpdatePatientWhenChanged(c, id, details());
-        return;
-    }
-    // Only what the user changed since the look-up: a change the register made meanwhile stays.
+    // Only what the user changed since the look-up: a change the register made meanwhile (on
+    // another workstation, in another window) stays.
     if (lookedUp_ && lookedUpId_ == id)
         UpdateChangedPatientDetails(c, id, *lookedUp_, details());
 }

@@ -87,7 +87,9 @@ public:
         bool newEntryBox = true;
         // A registered patient may be chosen by name while entering.
         bool byName = true;
-        // The details are typed while entering and written back to the register when changed.
+        // The details are typed while entering and written back to the register: only those the
+        // user changed since the patient was looked up, so a change the register made meanwhile
+        // stays.
         bool editable = false;
         // The details shown are written back to the register at every save although nobody
         // types them (a document whose patient comes from another document).
@@ -96,10 +98,6 @@ public:
         bool ageAsNumber = false;
         // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.
         bool openAdmission = false;
-        // The write-back sets only the details the user changed since the patient was looked up,
-        // so a document never reverts what the register changed meanwhile; otherwise the whole
-        // row is rewritten (cleaned) when any field differs from it.
-        bool changedOnly = false;
         Pick pick = Pick::Entering;
         // New Entry is open whenever an entry is under way, a new document or an edit, and
         // registers nobody: ticked, a name chosen in the list looks nobody up; a name typed

@@ -130,30 +130,6 @@ void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& de
     updateColumns(c, patientId, columns, values, audited);
 }
 
-bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details) {
-    QStringList columns;
-    QVariantList values;
-    detailColumns(details, columns, values);
-    const db::RecordSet stored =
-        c.query(QStringLiteral("SELECT %1 FROM gen_PatientsInfo WHERE PatientID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
-                {patientId});
-    if (stored.isEmpty())
-        return false;
-    bool changed = false;
-    for (int i = 0; i < columns.size() && !changed; ++i) {
-        const QVariant was = stored.value(columns[i]);
-        // A stored text counts as it would be stored now (cleaned), so a row kept as it was
-        // typed long ago is not rewritten for its line breaks alone.
-        changed = values[i].typeId() == QMetaType::QString
-                      ? frame::cleanText(was.toString()) != values[i].toString()
-                      : was.toLongLong() != values[i].toLongLong();
-    }
-    if (changed)
-        UpdatePatient(c, patientId, details);
-    return changed;
-}
-
 bool UpdateChangedPatientDetails(db::Connection& c, qint64 patientId, const PatientDetails& before,
                                  const PatientDetails& after) {
     QStringList beforeColumns;

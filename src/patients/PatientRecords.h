@@ -49,10 +49,6 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
 // server time and this workstation in a second statement.
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details,
                    bool audited = true);
-// The audited update, only when a given column differs from the stored row (the details given
-// cleaned, a stored text compared cleaned, a missing value as empty or 0); true when the row was
-// written.
-bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // The audited update of only the columns whose value differs between `before` (the details as a
 // window showed them) and `after` (as they are now), so a change another window made to the other
 // columns meanwhile stays; nothing when none differs. True when the row was written.

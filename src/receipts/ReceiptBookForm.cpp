@@ -92,6 +92,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
+    // An expense or journal document's Update, like its Save, needs ADD NEW beside EDIT: with EDIT
+    // alone such an edit is started and only cancelled. An income receipt's needs EDIT alone.
+    o.updateNeedsAddNew = v.documents != Documents::Income;
     // Every kind a discharge bill counts, income, expense or journal, stays while it counts it.
     o.usedIn = {
         {QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
@@ -247,9 +250,9 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
 
     if (amounts_) {
         for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
-            connect(combo, &ui::DataCombo::choiceChanged, this, [this, combo] {
+            connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
                 if (entering())
-                    applyPercentRule(combo);
+                    applyPercentRule();
             });
     }
 }
@@ -374,20 +377,18 @@ void ReceiptBookForm::showRecord(const db::RecordSet& record) {
     dbc_Accountof->setBoundText(KeyText(record.value(QStringLiteral("PartyID"))));
 }
 
-void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
-    guarded(QStringLiteral("reading the doctor's share"), [this, changed] {
+void ReceiptBookForm::applyPercentRule() {
+    // Whichever list the clerk chose last, the share is the doctor's percent as the doctor's
+    // record holds it now, where the receipt type calculates one (else 0): one doctor is paid one
+    // rate for one kind of work, whatever the order of the lists and whatever an earlier receipt
+    // carried.
+    guarded(QStringLiteral("reading the doctor's share"), [this] {
         db::Connection& c = db::current();
         const qint64 type = dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0;
-        double percent = 0;
-        if (variant_.percentRule == PercentRule::DoctorWhenTypeCalculates) {
-            if (TypeCalculatesShare(c, type))
-                percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
-        } else if (changed == dbc_Accountof) {
-            if (dbc_Accountof->hasChoice())
-                percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
-        } else if (TypeCalculatesShare(c, type)) {
-            percent = LastReceiptPercent(c, type, dbc_Accountof->boundId());
-        }
+        const double percent =
+            TypeCalculatesShare(c, type) && dbc_Accountof->hasChoice()
+                ? ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble()
+                : 0;
         amounts_->applyPercent(percent);
     });
 }
@@ -463,11 +464,7 @@ qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
 frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {
     if (!adding || variant_.remarks != RemarksRule::CleanedOnSave)
         return fieldTable();
-    QList<frame::Field> fields = fieldTable().fields();
-    for (frame::Field& f : fields)
-        if (f.widget == txt_Remarks)
-            f.kind = frame::FieldKind::CleanText;
-    return frame::FieldTable(fields);
+    return fieldTable().storing(txt_Remarks, frame::FieldKind::CleanText);
 }
 
 qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
@@ -557,7 +554,6 @@ frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
                        .patient = {.registers = true, .newEntryAtNew = true, .editable = true},
                        .businessUnitList = false,
                        .doctorsOfReceiptSectors = false,
-                       .percentRule = PercentRule::DoctorOrLastReceipt,
                        .slips = &ReceiptBookBSlips(),
                        .amountsReservable = false},
                       parent) {

@@ -56,15 +56,6 @@ public:
     QComboBox* Cbo_OPD = nullptr;
 
 protected:
-    // How the doctor's percent follows a change of the doctor or of the receipt type.
-    enum class PercentRule {
-        // Either changed: the doctor's own percent when the type calculates one, else 0.
-        DoctorWhenTypeCalculates,
-        // The doctor changed: the doctor's own percent. The type changed: the percent of the last
-        // receipt of that type (the chosen doctor's, any doctor's without one) when the type
-        // calculates one, else 0.
-        DoctorOrLastReceipt,
-    };
     // What the doctor of the patient's open admission does, where the room is shown.
     enum class AdmissionDoctor {
         None,     // nothing: the room alone
@@ -73,7 +64,7 @@ protected:
     };
     // How the remarks are stored.
     enum class RemarksRule {
-        Unbroken,      // as typed, each CR LF pair removed
+        Unbroken,      // as typed, each line break removed
         Cleaned,       // trimmed, every line break removed
         AsTyped,       // as typed, line breaks included
         CleanedOnSave, // cleaned by a save, as typed by an update
@@ -113,7 +104,6 @@ protected:
         AdmissionDoctor admissionDoctor = AdmissionDoctor::Proposed;
         // The doctors: the parties of the sectors shown in receipts; otherwise every party.
         bool doctorsOfReceiptSectors = true;
-        PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;
         // The book's print styles, in the order of its style list (nullptr: the book does not
         // print), and whether the list starts at the setting gDefaultReceivePrintStyle (one it
         // does not hold opens on the first style) or at its first style.
@@ -207,9 +197,8 @@ private:
     QList<frame::ColumnValue> fixedColumns() const;
     // The fields as a save (`adding`) or an update writes them: the remarks by the book's rule.
     frame::FieldTable writtenFields(bool adding) const;
-    // The percent the rule gives for the change of `changed` (the doctor or the type); then
-    // the amounts from it.
-    void applyPercentRule(const ui::DataCombo* changed);
+    // The doctor's percent after the doctor or the type changed; then the amounts from it.
+    void applyPercentRule();
     // The date as the book's user-code rule leaves it.
     void applyDateRule();
 

@@ -103,17 +103,6 @@ bool TypeCalculatesShare(db::Connection& c, qint64 receiptTypeId) {
     return !calculate.isNull() && calculate.toInt() != 0;
 }
 
-double LastReceiptPercent(db::Connection& c, qint64 receiptTypeId, qint64 partyId) {
-    db::Statement s(
-        QStringLiteral("SELECT r.DrPercent FROM data_ReceiptsInfo r WHERE r.ReceiptTypeID = ?"),
-        {receiptTypeId});
-    if (partyId > 0)
-        s.add(QStringLiteral(" AND r.PartyID = ?"), {partyId});
-    s.add(QStringLiteral(" ORDER BY r.ReceiptID DESC LIMIT 1"));
-    const db::RecordSet last = c.query(s.sql, s.params);
-    return last.isEmpty() ? 0 : last.value(QStringLiteral("DrPercent")).toDouble();
-}
-
 bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId) {
     return c.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"),

@@ -54,9 +54,6 @@ void sp_InsertIntoReceiptInfoLog(db::Connection& c, qint64 receiptId, LogAction 
 
 // Whether receipts of the type carry a doctor's share (CalculateDrPercent); false for no type.
 bool TypeCalculatesShare(db::Connection& c, qint64 receiptTypeId);
-// The doctor's percent of the newest receipt of the type (of every kind and session), the
-// doctor's own when one is given (above 0); 0 without one.
-double LastReceiptPercent(db::Connection& c, qint64 receiptTypeId, qint64 partyId);
 
 // Whether a discharge bill counts the receipt (a row of data_PatientReceiptsDetail).
 bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId);

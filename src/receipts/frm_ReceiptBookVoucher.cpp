@@ -29,7 +29,6 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.businessUnitList = false;
     v.doctorsOfReceiptSectors = false;
     v.admissionDoctor = AdmissionDoctor::None;
-    v.percentRule = PercentRule::DoctorOrLastReceipt;
     v.slips = &PlainReceiptBookSlips();
     v.amountsReservable = false;
     v.dateByUserCode = true;
@@ -136,15 +135,19 @@ void frm_ReceiptBookVoucher::FillItemList() {
 }
 
 void frm_ReceiptBookVoucher::MarkReceiptItems() {
-    if (currentKey() <= 0 || Lst_Group->count() == 0)
+    itemsShownAsStored_ = true;
+    // Only the item receipt types store items.
+    if (currentKey() <= 0 || !dbc_Receipt->hasChoice() ||
+        !ItemCategoryOfType(dbc_Receipt->boundId()))
         return;
     guarded(QStringLiteral("reading the receipt items"), [this] {
-        const QList<qint64> stored = StoredReceiptItems(db::current(), currentKey());
+        QList<qint64> unmarked = StoredReceiptItems(db::current(), currentKey());
         for (int i = 0; i < Lst_Group->count(); ++i) {
             QListWidgetItem* entry = Lst_Group->item(i);
-            if (stored.contains(entry->data(Qt::UserRole).toLongLong()))
+            if (unmarked.removeAll(entry->data(Qt::UserRole).toLongLong()) > 0)
                 entry->setSelected(true);
         }
+        itemsShownAsStored_ = unmarked.isEmpty();
     });
 }
 

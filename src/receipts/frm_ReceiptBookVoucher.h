@@ -35,12 +35,16 @@ private:
     void patientShown(int patientType) override;
     void writeItems(db::Connection& c, qint64 receiptId, bool replacing) override;
     void completeSlip(SlipRequest& request) const override;
+    bool shownAsStored() const override { return itemsShownAsStored_; }
     void receiptTypeChosen();
     QList<qint64> markedItems() const;
 
     int patientType_ = 0;
     // What the last Insert appended to the remarks.
     QString insertedItems_;
+    // Every item stored with the receipt shown is marked in the list: false when one whose
+    // product has left its category is stored, which an Update then drops.
+    bool itemsShownAsStored_ = true;
 };
 
 } // namespace receipts

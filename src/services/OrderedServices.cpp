@@ -74,7 +74,10 @@ QString GetOrderRemarksSummary(const QString& orderPrefix, const QDate& fromDate
     if (!ordersOf(s, orderPrefix, QStringLiteral("OrderDate"), fromDate, toDate, patientID,
                   itemFilter, false))
         return {};
-    s.add(QStringLiteral(" GROUP BY ChargesRemarks ORDER BY ChargesRemarks"));
+    // The orders without a remark come first on both engines, as the server the hospital's
+    // orders come from sorts a NULL.
+    s.add(QStringLiteral(" GROUP BY ChargesRemarks ORDER BY CASE WHEN ChargesRemarks IS NULL THEN "
+                         "0 ELSE 1 END, ChargesRemarks"));
     db::RecordSet rs = db::current().query(s);
     QString out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

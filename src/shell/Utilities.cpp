@@ -11,6 +11,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WorkProgress.h"
 #include "shell/BackUp.h"
@@ -452,7 +453,8 @@ frmTableRelationShipScript::frmTableRelationShipScript(QWidget* parent) : QWidge
     lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Table RelationShips Script"));
     cmd_Generate = ui::make<QPushButton>(this, "cmd_Generate",
                                          QStringLiteral("&Generate Table Relation Ship Script"));
-    txt_Remarks = ui::make<QPlainTextEdit>(this, "txt_Remarks");
+    // The script shown: its whole text selected when the box gets the focus, ready to copy.
+    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setLineWrapMode(QPlainTextEdit::NoWrap);
     stb_Message = ui::make<QStatusBar>(this, "stb_Message");
     stb_Message->setSizeGripEnabled(false);

@@ -251,6 +251,19 @@ TEST_F(BillWindow, TypedFeesKeepTheTotalsWithThePackageFeeInNone) {
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("75.1"));
 }
 
+// Coming back to the window while a bill is entered puts the focus on Save, what was typed kept.
+TEST_F(BillWindow, ComingBackWhileEnteringPutsTheFocusOnSave) {
+    frm_HospitalServicesB* f = open();
+    startNew(f);
+    auto* surgeon = testsupport::field<QLineEdit>(f, "txt_SurgeonFee");
+    surgeon->setFocus();
+    testsupport::typeInto(surgeon, QStringLiteral("1000"));
+    ASSERT_TRUE(testsupport::comeBackTo(f));
+    EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
+    EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(surgeon->text(), QStringLiteral("1000"));
+}
+
 TEST_F(BillWindow, FeeBoxesTakeOnlyKeysThatLeaveAnUnsignedNumber) {
     frm_HospitalServicesB* f = open();
     startNew(f);

@@ -12,6 +12,7 @@
 #include "inventory_master/frm_CategoryInfo.h"
 #include "inventory_master/frm_CompanyInfo.h"
 #include "inventory_master/frm_GroupInfo.h"
+#include "inventory_master/frm_Product.h"
 #include "inventory_master/frm_StoreInfo.h"
 #include "inventory_master/frm_UnitCategories.h"
 #include "inventory_master/frm_UnitsInformation.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/DataCombo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 
@@ -557,6 +559,49 @@ TEST_F(ClassWindows, TheDiscontinueBoxIsKeptUnseenExceptForCompanies) {
                   "SELECT Discontinue FROM gen_CompanyInfo WHERE CompanyTitle = 'Old Pharma'"))
             .toInt(),
         1);
+}
+
+// A category is discontinued in its own window, by the box beside its code: it stays listed
+// there and the product window no longer offers it.
+TEST_F(ClassWindows, ACategoryDiscontinuedStaysListedAndLeavesTheProductWindowsList) {
+    const qint64 drugs = group(QStringLiteral("Drugs"));
+    category(QStringLiteral("Syrups"), drugs);
+    const qint64 old = category(QStringLiteral("Tonics"), drugs);
+    auto* c = open<frm_CategoryInfo>();
+    auto* flag = testsupport::field<QCheckBox>(c, "chk_Discontinoue");
+    EXPECT_TRUE(flag->isVisible());
+    EXPECT_FALSE(flag->isEnabled());
+    EXPECT_EQ(testsupport::tabOrder(testsupport::field<QWidget>(c, "dbc_Group"),
+                                    {"dbc_Group", "txt_Code", "chk_Discontinoue", "txt_Title",
+                                     "txt_Remarks", "cmd_New"}),
+              (QStringList{"dbc_Group", "txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks",
+                           "cmd_New"}));
+    ASSERT_EQ(c->navigation().currentKey, old);
+    messages().answerYes();
+    click(c->cmd_Edit);
+    ASSERT_TRUE(flag->isEnabled());
+    flag->setFocus();
+    testsupport::keyClick(flag, Qt::Key_Space);
+    EXPECT_TRUE(flag->isChecked());
+    click(c->cmd_New);
+    ASSERT_EQ(c->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_CategoryInfo WHERE CategoryID = ?"),
+                    {old})
+                  .toInt(),
+              1);
+    EXPECT_EQ(listed(*c), (QStringList{"Syrups", "Tonics"}));
+
+    testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2)});
+    unit(QStringLiteral("Strip"), 1);
+    company(QStringLiteral("Alpha Pharma"));
+    auto* products = open<frm_Product>();
+    ASSERT_NE(products, nullptr) << messages().lastText().toStdString();
+    const auto* offered = testsupport::field<QComboBox>(products, "dbc_Category");
+    QStringList titles;
+    for (int i = 0; i < offered->count(); ++i)
+        titles << offered->itemText(i);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Syrups")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Tonics")));
 }
 
 TEST_F(ClassWindows, AGroupWithoutAValidCodeCannotBeUpdated) {

@@ -159,15 +159,37 @@ TEST_F(ProductReportsTest, ThePanelNarrowsItsListsTakesCodesAndNamesItsChoices) 
     }
     choose(group_, 0);
 
-    // A typed code chooses its product; a discontinued product's or an unknown code chooses none.
-    for (const auto& [typed, chosen] : QList<std::pair<QString, qint64>>{
-             {"102", beta}, {"103", 0}, {"999", 0}, {"101", alpha}, {"", 0}}) {
+    // A typed code chooses its product by the number it begins with, rounded to a whole code; a
+    // discontinued product's, an unknown or an oversized code chooses none.
+    const auto typeCode = [&](const QString& typed) {
         code_->setFocus();
         code_->selectAll();
         testsupport::keyClick(code_, Qt::Key_Backspace);
         testsupport::keyClicks(code_, typed);
+    };
+    for (const auto& [typed, chosen] : QList<std::pair<QString, qint64>>{{"102", beta},
+                                                                         {"103", 0},
+                                                                         {"999", 0},
+                                                                         {"101", alpha},
+                                                                         {"101.6", beta},
+                                                                         {"102abc", beta},
+                                                                         {" 101", alpha},
+                                                                         {"4294967398", 0},
+                                                                         {"", 0}}) {
+        typeCode(typed);
         EXPECT_EQ(product_->hasChoice() ? product_->boundId() : 0, chosen) << typed.toStdString();
     }
+    // Enter after a code that chose its product shows the report at once (here: nothing to
+    // show); after one that chose none it goes on to the product list.
+    typeCode(QStringLiteral("102"));
+    messages().clear();
+    testsupport::keyClick(code_, Qt::Key_Return);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
+    typeCode(QStringLiteral("103"));
+    messages().clear();
+    testsupport::keyClick(code_, Qt::Key_Return);
+    EXPECT_TRUE(messages().texts().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), product_);
     product_->setFocus();
     choose(product_, beta);
     EXPECT_EQ(code_->text(), QStringLiteral("102"));

@@ -341,6 +341,39 @@ TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
     EXPECT_FALSE(f->Cmd_TestAdd->isEnabled());
 }
 
+// The category chosen stays chosen past a Cancel and into the next entry, without its rate: Load
+// then adds its tests with an empty category rate. While browsing the grid takes the entry row's
+// place.
+TEST_F(ResultEntry, TheCategoryStaysChosenIntoTheNextEntryWithoutItsRate) {
+    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    QCoreApplication::processEvents();
+    const int browsingTop = f->Grid->mapTo(f, QPoint()).y();
+    EXPECT_FALSE(f->dbc_TestCategories->isVisible());
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    QCoreApplication::processEvents();
+    EXPECT_GE(f->dbc_TestCategories->mapTo(f, QPoint()).y(), browsingTop);
+    f->dbc_TestCategories->setFocus();
+    f->dbc_TestCategories->setBoundText(QString::number(kBloodCp));
+    ASSERT_EQ(f->txt_CategoryRate->text(), QStringLiteral("100"));
+    messages().answerYes();
+    f->Close();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Grid->mapTo(f, QPoint()).y(), browsingTop);
+
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->dbc_TestCategories->currentText(), QStringLiteral("Blood CP"));
+    messages().clear();
+    QTest::mouseClick(f->Cmd_TestAdd, Qt::LeftButton);
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    ASSERT_EQ(f->Grid->rows(), 4);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(f->Grid->lineModel()->value(line, QStringLiteral("CategoryRate")).toDouble(), 0);
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("50"));
+}
+
 TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
     constexpr qint64 kNoPhone = 31;
     owner().execute(

@@ -70,7 +70,7 @@ protected:
     QPointer<frm_PartyTypeInfo> window_;
 };
 
-TEST_F(PartyTypes, TheRootChosenProposesItsNextChildInsideItsRangeOrNothing) {
+TEST_F(PartyTypes, TheRootChosenProposesItsNextChildAsTheChartNumbersItOrNothing) {
     account(100, QStringLiteral("Root 100"), 0, 1);
     account(120, QStringLiteral("Child 120"), 100, 2);
     account(10, QStringLiteral("Root 10"), 0, 1);
@@ -78,19 +78,13 @@ TEST_F(PartyTypes, TheRootChosenProposesItsNextChildInsideItsRangeOrNothing) {
     account(1000, QStringLiteral("Root 1000"), 0, 1);
     account(105, QStringLiteral("Root 105"), 0, 1);
     account(106, QStringLiteral("Child 106"), 105, 2);
-    account(300, QStringLiteral("Root 300"), 0, 1);
-    account(390, QStringLiteral("Child 390"), 300, 2);
-    account(400, QStringLiteral("Root 400"), 0, 1);
     auto* w = open();
     struct Case {
         const char* root;
         const char* proposed;
     };
-    const Case cases[] = {{"Root 100", "130"},
-                          {"Root 10", "16"},
-                          {"Root 1000", "0"},
-                          {"Root 105", "0"},
-                          {"Root 300", "0"}};
+    const Case cases[] = {
+        {"Root 100", "130"}, {"Root 10", "16"}, {"Root 1000", "0"}, {"Root 105", "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
         messages().clear();
@@ -103,8 +97,7 @@ TEST_F(PartyTypes, TheRootChosenProposesItsNextChildInsideItsRangeOrNothing) {
             click(w->cmd_New);
             EXPECT_EQ(messages().lastText(), kNoTypeAccount);
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
-            EXPECT_EQ(messages().unansweredQuestions(),
-                      0); // 300 + 100 = 400 exists, yet nothing is asked
+            EXPECT_EQ(messages().unansweredQuestions(), 0);
             EXPECT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeNew);
             EXPECT_EQ(typesNamed(QStringLiteral("Proposed Nothing")), 0);
         }
@@ -112,6 +105,48 @@ TEST_F(PartyTypes, TheRootChosenProposesItsNextChildInsideItsRangeOrNothing) {
         click(w->cmd_Close);
         ASSERT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeBrowse);
     }
+}
+
+// Root 300 whose last child is 390 proposes 400, the next root: the save asks about it, and Yes
+// makes the type with that account. The root is only named by the type: its rename and its
+// delete leave the root as it is, children and all.
+TEST_F(PartyTypes, AProposalPastTheRootsLastChildIsAskedAboutAndTheRootItLandsOnStays) {
+    account(300, QStringLiteral("Root 300"), 0, 1);
+    account(390, QStringLiteral("Child 390"), 300, 2);
+    account(400, QStringLiteral("Root 400"), 0, 1);
+    account(410, QStringLiteral("Child 410"), 400, 2);
+    const qint64 accounts = count(QStringLiteral("SELECT COUNT(*) FROM Accounts"));
+    auto* w = open();
+    click(w->cmd_New);
+    chooseRoot(w, QStringLiteral("Root 300"));
+    ASSERT_EQ(w->txt_AccountNo->text(), QStringLiteral("400"));
+    type(w->txt_Name, QStringLiteral("Brokers"));
+    messages().answerYes();
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(messages().messages().first().text, parties::kExistingAccountQuestion);
+    db::RecordSet t =
+        row(QStringLiteral("SELECT * FROM gen_PartyTypesInfo WHERE PartyTypeTitle = 'Brokers'"));
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.integer(QStringLiteral("AssociatedAccouunt")), 400);
+    EXPECT_EQ(t.integer(QStringLiteral("ParentAccount")), 300);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts")), accounts);
+
+    messages().answerYes();
+    click(w->cmd_Edit);
+    type(w->txt_Name, QStringLiteral("Share Brokers"));
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = 400")).toString(),
+        QStringLiteral("Root 400"));
+
+    messages().clear();
+    messages().answerYes();
+    click(w->cmd_Delete);
+    EXPECT_EQ(typesNamed(QStringLiteral("Share Brokers")), 0)
+        << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts")), accounts);
 }
 
 TEST_F(PartyTypes, SaveWritesTheTypeItsAccountAndItsOpeningRowTogether) {
@@ -186,7 +221,7 @@ TEST_F(PartyTypes, AnAccountThatExistsIsAskedAboutBeforeAnythingIsWritten) {
          parties::kExistingAccountQuestion},
         {"a free heading under the root, Yes", 140000, 100000, true, true, QString()},
         {"another type's account", 150000, 100000, true, false, kNoTypeAccount},
-        {"a heading under another root", 160000, 200000, true, false, kNoTypeAccount},
+        {"a heading under another root, Yes", 160000, 200000, true, true, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

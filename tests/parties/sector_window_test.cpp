@@ -150,9 +150,19 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     EXPECT_EQ(column(QStringLiteral("AreaID"), clinic).toLongLong(), town);
     EXPECT_EQ(column(QStringLiteral("ShowInReceipt"), clinic).toInt(), 1);
     EXPECT_EQ(column(QStringLiteral("Discontinue"), clinic).toInt(), 0);
+    // A new sector keeps the lines of its remarks; an update joins them.
     EXPECT_EQ(column(QStringLiteral("Remarks"), clinic).toString(),
-              QStringLiteral("Heartand lungs"));
+              QStringLiteral("Heart\nand lungs"));
     EXPECT_TRUE(column(QStringLiteral("AssociatedAccouunt"), clinic).isNull()); // none chosen
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")
+        ->setPlainText(QStringLiteral(" Heart\r\nand lungs\nand kidneys "));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("Remarks"), clinic).toString(),
+              QStringLiteral("Heartand lungsand kidneys"));
 
     // Its parties count as doctors in the party view; a sector with a party is kept.
     const qint64 party =

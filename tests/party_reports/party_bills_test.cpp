@@ -419,6 +419,17 @@ TEST_F(PartyBillsTest, TheBillPaidMarkingTabsThroughTheFiltersShowDataTheGridAnd
     EXPECT_EQ(testsupport::tabOrder(w->dbc_Sector, order), order);
 }
 
+// A document that is no purchase, purchase return or sale reads "SR-" before its number.
+TEST_F(PartyBillsTest, EveryOtherDocumentsNumberReadsAsASalesReturns) {
+    for (const auto& [type, number] :
+         QList<std::pair<const char*, int>>{{"PENDING", 10}, {"ISSUE", 11}, {"RECEIVE", 12}})
+        doc({.type = type, .number = number});
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->cmd_ShowReport->click();
+    EXPECT_EQ(gridColumn(2), (QStringList{"SR-10", "SR-11", "SR-12"}));
+}
+
 TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksTheRowsShownPaid) {
     const qint64 sale = doc({.number = 4});
     const qint64 purchase = doc({.type = "PURCHASE", .number = 5});
@@ -581,7 +592,7 @@ TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndM
     EXPECT_TRUE(paid->zeroBalanceParties().contains(nil));
     EXPECT_FALSE(paid->zeroBalanceParties().contains(even));
     EXPECT_EQ(gridColumn(3), (QStringList{"Ali Traders", "Nil Stores"}));
-    EXPECT_EQ(gridColumn(4), (QStringList{"2", "1"})); // the session's unpaid bills
+    EXPECT_EQ(gridColumn(4), (QStringList{"3", "1"})); // the session's unpaid documents
     EXPECT_EQ(gridColumn(5), (QStringList{"Un Paid", "Un Paid"}));
     EXPECT_EQ(gridColumn(0).first(), QString::number(ali));
 
@@ -597,7 +608,7 @@ TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndM
     EXPECT_EQ(paidFlag(a2), 1);
     EXPECT_EQ(paidFlag(aPaid), 1);
     EXPECT_EQ(paidFlag(aEarlier), 0);
-    EXPECT_EQ(paidFlag(aIssue), 0);
+    EXPECT_EQ(paidFlag(aIssue), 1);
     EXPECT_EQ(gridColumn(3), (QStringList{"Nil Stores"}));
 
     // A party chosen is listed whatever its balance.

@@ -127,8 +127,7 @@ protected:
 
 // The treatment window's block: number, name and details open while entering, written back
 // only where changed.
-const PatientBlock::Options PatientBlockOptions::kTreatment{
-    .newEntryBox = false, .editable = true, .changedOnly = true};
+const PatientBlock::Options PatientBlockOptions::kTreatment{.newEntryBox = false, .editable = true};
 
 TEST_F(PatientBlockOptions, AnUnknownNumberShowsTheDefaultsAndTheSaveStopsAtTheName) {
     BlockWindow* w = open(kTreatment);

@@ -454,6 +454,30 @@ TEST_F(ExpenseReceiptTest, TheAmountChangeSettingGovernsAnEditsDateAndAmount) {
     }
 }
 
+// With EDIT and no ADD NEW an expense receipt's edit is started and can only be cancelled.
+TEST_F(ExpenseReceiptTest, AnEditRightWithoutAddNewStartsAnEditThatOnlyCancels) {
+    const qint64 id = addExpense(100, filmType, QStringLiteral("film"));
+    grantExpense(QStringLiteral("EDIT"));
+    auto* f = open();
+    EXPECT_FALSE(f->cmd_New->isEnabled());
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    typeInto(f->txt_Amount, QStringLiteral("150"));
+    EXPECT_FALSE(f->cmd_New->isEnabled());
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT TotalAmount FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                    {id})
+            .toDouble(),
+        100);
+    messages().answerYes();
+    click(f->cmd_Close);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+}
+
 TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveFields) {
     const auto room = [this](const char* title) {
         return owner().insertReturningId(

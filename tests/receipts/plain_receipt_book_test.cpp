@@ -298,25 +298,49 @@ TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomO
     EXPECT_EQ(f->txt_Age->text(), QStringLiteral("1"));
 }
 
-TEST_F(PlainReceiptBookTest, PercentRulesOfDoctorAndReceiptType) {
-    // The latest receipt of the type with this doctor carries 35 %.
+// The doctor's percent went from 25 to 40 after a receipt at 25: a new receipt of 400 pays her 40 %
+// whichever of the two lists is chosen first, and a type without a share pays her nothing in
+// either order.
+TEST_F(PlainReceiptBookTest, TheShareIsTheDoctorsPercentNowWhateverTheOrderOfTheLists) {
     owner().execute(
         QStringLiteral(
             "INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
-            "DrPercent, Type) VALUES (90, 1, ?, ?, 35, 'REC')"),
+            "DrPercent, Type) VALUES (90, 1, ?, ?, 25, 'REC')"),
         {doctor, shareType});
+    owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET DrPercent = 40 WHERE PartyID = ?"),
+                   {doctor});
     auto* f = open();
-    click(f->cmd_New);
-    typeInto(f->txt_Amount, QStringLiteral("200"));
-    f->dbc_Accountof->setBoundText(QString::number(doctor));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("50"));
-    f->dbc_Receipt->setBoundText(QString::number(shareType));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("35"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("70")); // the amounts follow at once
-    f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("200"));
+    const auto chooseDoctor = [&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); };
+    struct Case {
+        const char* order;
+        qint64 type;
+        bool doctorFirst;
+        const char *percent, *share;
+    };
+    const Case cases[] = {{"doctor, then the type", shareType, true, "40", "160"},
+                          {"the type, then the doctor", shareType, false, "40", "160"},
+                          {"doctor, then a type without a share", kPlainType, true, "0", "0"},
+                          {"a type without a share, then the doctor", kPlainType, false, "0", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        typeInto(f->txt_PatientID, QString::number(kPatient));
+        typeInto(f->txt_Amount, QStringLiteral("400"));
+        const auto chooseType = [&] { f->dbc_Receipt->setBoundText(QString::number(c.type)); };
+        if (c.doctorFirst) {
+            chooseDoctor();
+            chooseType();
+        } else {
+            chooseType();
+            chooseDoctor();
+        }
+        EXPECT_EQ(f->txt_DrPercent->text(), QLatin1String(c.percent));
+        EXPECT_EQ(f->txt_DrAmount->text(), QLatin1String(c.share));
+        const qint64 id = save(f);
+        EXPECT_DOUBLE_EQ(receipt(id).value(QStringLiteral("DrAmount")).toDouble(),
+                         QString::fromLatin1(c.share).toDouble());
+    }
 }
 
 TEST_F(PlainReceiptBookTest, SaveChecksInOrder) {
@@ -519,6 +543,25 @@ TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDelet
     for (const char* table : {"data_ReceiptsInfo", "data_ReceiptDetail", "Voucher"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0)
             << table;
+}
+
+// An item whose product has left its category is not marked when the receipt is shown, so an
+// Update drops it, also one in which the clerk changed nothing.
+TEST_F(PlainReceiptBookTest, AnUpdateDropsAnItemWhoseProductLeftItsCategoryEvenUntouched) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"));
+    mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
+    const qint64 id = save(f);
+    ASSERT_EQ(items(id), (QList<qint64>{cbc, esr}));
+    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CategoryID = 4 WHERE ProductID = ?"),
+                   {esr});
+    f->ShowKey(id);
+    EXPECT_EQ(entries(f->Lst_Group), QStringList{QStringLiteral("CBC-350")});
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    save(f);
+    EXPECT_EQ(items(id), QList<qint64>{cbc});
 }
 
 TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {

@@ -202,15 +202,16 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
     EXPECT_EQ(logActions(id), QList<int>{0});
 }
 
-TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
+// The share is the doctor's own percent where the type calculates one, whichever list changed
+// last; her earlier receipts' percents count for nothing.
+TEST_F(ReceiptBookBTest, TheShareIsTheDoctorsOwnPercentWhereTheTypeCalculatesOne) {
     const qint64 forty = addDoctor(QStringLiteral("Dr. Nadia Rauf"), 40);
     const qint64 labType = owner().insertReturningId(
         QStringLiteral(
             "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
             "CalculateDrPercent) VALUES ('Pathology', ?, 1, 1)"),
         {kTypeAccount}, QStringLiteral("ReceiptTypeID"));
-    // Her receipts of the type: 10 %, then 25 % (the newest counts, of any kind);
-    // another doctor's later one at 70 %.
+    // Her earlier receipts of the type at 10 % and 25 %, another doctor's later one at 70 %.
     const auto stored = [&](qint64 party, double percent, qint64 session, const char* type) {
         owner().execute(
             QStringLiteral(
@@ -234,22 +235,22 @@ TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
         const char *percent, *share, *net;
     };
     const Step steps[] = {
-        {"her own 40 %", [&] { f->dbc_Accountof->setBoundText(QString::number(forty)); }, "40",
-         "360", "540"},
-        {"her last receipt of the type",
-         [&] { f->dbc_Receipt->setBoundText(QString::number(labType)); }, "25", "225", "675"},
+        {"her own 40 %, no type yet: no share",
+         [&] { f->dbc_Accountof->setBoundText(QString::number(forty)); }, "0", "0", "900"},
+        {"the type: her own 40 %, not her last receipt's",
+         [&] { f->dbc_Receipt->setBoundText(QString::number(labType)); }, "40", "360", "540"},
         {"a type without a share",
          [&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "0", "0", "900"},
-        {"no doctor: anyone's last of the type",
+        {"another doctor with that type",
+         [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); }, "0", "0", "900"},
+        {"no doctor",
          [&] {
              f->dbc_Accountof->clearChoice();
              f->dbc_Receipt->setBoundText(QString::number(labType));
          },
-         "70", "630", "270"},
-        {"a doctor who never had the type",
-         [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); }, "100", "900", "0"},
-        {"then the type again", [&] { f->dbc_Receipt->setBoundText(QString::number(shareType)); },
          "0", "0", "900"},
+        {"a doctor whose percent passes 100",
+         [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); }, "100", "900", "0"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

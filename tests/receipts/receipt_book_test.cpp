@@ -440,19 +440,25 @@ TEST_F(ReceiptBookTest, EditLocks) {
     EXPECT_DOUBLE_EQ(receipt(ofToday).value(QStringLiteral("Amount")).toDouble(), 100);
 }
 
-// The remarks are stored as typed: their blanks and a line pasted into them kept, only a CR LF
-// pair taken out.
-TEST_F(ReceiptBookTest, RemarksAreStoredAsTypedWithTheLinesPastedIn) {
-    const qint64 id = addStored(QStringLiteral("REC"), 1);
+// Books A and B store the remarks as typed, their blanks kept, each line break taken out: a
+// line pasted into the box is joined to the one before it.
+TEST_F(ReceiptBookTest, RemarksAreStoredAsTypedWithoutTheirLineBreaksInBooksAAndB) {
     grant(testsupport::kAllRights);
-    auto* f = open();
-    messages().answerYes();
-    click(f->cmd_Edit);
-    f->txt_Remarks->setPlainText(QStringLiteral("  Paid at the counter\nby his son  "));
-    save(f);
-    EXPECT_EQ(receipt(id).text(QStringLiteral("Remarks")),
-              QStringLiteral("  Paid at the counter\nby his son  "));
-    ui::closeChildWindow(f);
+    const std::function<receipts::ReceiptBookForm*()> books[] = {
+        [this] { return openWindow<frm_ReceiptBookVoucherA>(); },
+        [this] { return openWindow<receipts::frm_ReceiptBookVoucherB>(); }};
+    qint64 number = 1;
+    for (const auto& book : books) {
+        const qint64 id = addStored(QStringLiteral("REC"), number++);
+        receipts::ReceiptBookForm* f = book();
+        SCOPED_TRACE(f->objectName().toStdString());
+        messages().answerYes();
+        click(f->cmd_Edit);
+        f->txt_Remarks->setPlainText(QStringLiteral("  paid\r\ncash  "));
+        save(f);
+        EXPECT_EQ(receipt(id).text(QStringLiteral("Remarks")), QStringLiteral("  paidcash  "));
+        ui::closeChildWindow(f);
+    }
 }
 
 TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator) {

@@ -24,16 +24,17 @@ TEST_F(OrderedServices, OrderQueriesCoverWholeDaysAndSummariseRemarks) {
     order(QStringLiteral("HS-4"), 3, 7, QDateTime(day.addDays(1), QTime(0, 0)),
           QStringLiteral("C"));
     order(QStringLiteral("LT-9"), 3, 1, QDateTime(day, QTime(10, 0)), {});
+    order(QStringLiteral("HS-5"), 4, 1, QDateTime(day, QTime(13, 0)), {});
 
     EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}),
-                     8);
+                     9);
     // The last seconds of the day count: the period ends at the next day's 00:00.
     EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
                                         QStringLiteral("3")),
                      3);
     EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
                                         QStringLiteral("3, 4")),
-                     8);
+                     9);
     EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
                                         QStringLiteral("3) OR (1=1")),
                      0);
@@ -43,7 +44,8 @@ TEST_F(OrderedServices, OrderQueriesCoverWholeDaysAndSummariseRemarks) {
                      0);
 
     EXPECT_EQ(GetOrderRemarksSummary(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}),
-              QStringLiteral(" 2 A,  1 B"));
+              QStringLiteral(" 0 ,  2 A,  1 B")); // the orders without a remark first
+
     EXPECT_EQ(GetOrderRemarksSummary(QStringLiteral("HS"), day.addDays(5), day.addDays(5),
                                      QStringLiteral("5"), {}),
               QString());

@@ -618,6 +618,13 @@ TEST_F(Utilities, ScriptToolWritesOneStatementPerRuleTwiceTheSame) {
                     .arg(QDir::toNativeSeparators(path))});
     }
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("Zerv_TBR_Script.txt")));
+    // The script selects its whole text when the box gets the focus.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txt_Remarks->setFocus();
+    ASSERT_TRUE(w.txt_Remarks->hasFocus());
+    EXPECT_EVENTUALLY(w.txt_Remarks->textCursor().selectedText().size() ==
+                      w.txt_Remarks->toPlainText().size());
 
     // A file that cannot be written says why.
     messages().clear();

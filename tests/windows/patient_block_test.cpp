@@ -1,6 +1,6 @@
 // The one patient block, driven in every window that takes a patient: a typed number found and
 // not found, the registration with New Entry while another workstation registers one at the
-// same moment, the rewrite of a registered patient only when a field changed, and the texts
+// same moment, the write-back of only the details changed on a registered patient, and the texts
 // stored cleaned.
 #include "OtherWorkstation.h"
 #include "WindowTest.h"
@@ -240,7 +240,7 @@ TEST_F(PatientBlockTest, NewEntryRegistersUnderTheNextNumberWhileAnotherWorkstat
     }
 }
 
-TEST_F(PatientBlockTest, ARegisteredPatientIsRewrittenOnlyWhenAFieldChangedAndStoredCleaned) {
+TEST_F(PatientBlockTest, ARegisteredPatientGetsOnlyTheDetailsChangedStoredCleaned) {
     for (const Window& w : windows()) {
         SCOPED_TRACE(w.name);
         // The patient as registered long ago; the previous window's stay ended.
@@ -266,18 +266,28 @@ TEST_F(PatientBlockTest, ARegisteredPatientIsRewrittenOnlyWhenAFieldChangedAndSt
             EXPECT_FALSE(p.txt_Phone->isEnabled());
             continue;
         }
-        // A detail changed in an edit: the row is rewritten, cleaned, and stamped.
+        // A detail changed in an edit while the register renamed the patient on another
+        // workstation: that detail is written, cleaned and stamped; the rename and the details
+        // nobody changed stay as the register holds them.
         messages().answerYes();
         click(f->cmd_Edit);
         ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
         EXPECT_FALSE(p.Chk_NewEntry->isEnabled());
+        const QString name = patient(kPatient).text(QStringLiteral("PatientName"));
+        conn().execute(
+            QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = ? WHERE PatientID = ?"),
+            {name + QStringLiteral(" Niazi"), kPatient});
         typeInto(p.txt_Phone, QStringLiteral(" 0399\n"));
         save(f);
         const db::RecordSet after = patient(kPatient);
         EXPECT_EQ(after.text(QStringLiteral("PhoneNo")), QStringLiteral("0399"));
-        EXPECT_EQ(after.text(QStringLiteral("Address")), QStringLiteral("Street 4Lahore"));
+        EXPECT_EQ(after.text(QStringLiteral("PatientName")), name + QStringLiteral(" Niazi"));
+        EXPECT_EQ(after.text(QStringLiteral("Address")), QStringLiteral("Street 4\r\nLahore"));
         EXPECT_EQ(after.integer(QStringLiteral("ModifyID")), 1);
         EXPECT_FALSE(after.isNull(QStringLiteral("ModifyDateTime")));
+        conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = ? WHERE "
+                                      "PatientID = ?"),
+                       {name, kPatient});
     }
     EXPECT_EQ(patients(), 2); // the no-patient row and the one patient: nobody registered
 }

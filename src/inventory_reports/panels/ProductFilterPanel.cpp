@@ -1,8 +1,30 @@
 #include "inventory_reports/panels/ProductFilterPanel.h"
 
 #include "frame/SharedLookups.h"
+#include "platform/db/Rounding.h"
+#include "platform/ui/FormHelpers.h"
+
+#include <limits>
 
 namespace inventory_reports {
+
+namespace {
+
+// The panel's code box reads the number its text begins with ("102abc", " 102"), rounded to a
+// whole code ("101.6" is 102); a code past what a product code holds names no product. A code
+// that chose a product shows the report at Enter; one that chose none goes on to the list.
+ui::CodePairRules panelCodeRules() {
+    ui::CodePairRules rules = ProductCodeRules();
+    rules.keyOfCode = [](const QString& typed) {
+        const double code = db::roundWhole(ui::leadingNumber(typed));
+        const bool held = code > 0 && code <= std::numeric_limits<qint32>::max();
+        return QString::number(held ? GetProductIDByCode(qint64(code)) : 0);
+    };
+    rules.enterPressesTarget = true;
+    return rules;
+}
+
+} // namespace
 
 QList<ProductFilterPanel::Filter> ProductFilterPanel::classification() {
     return {{.name = kGroup,
@@ -36,7 +58,7 @@ ProductFilterPanel::Filter ProductFilterPanel::product(const Options& o) {
         .dependsOn = {{.filter = kGroup, .column = "GroupID"},
                       {.filter = kCategory, .column = "CategoryID"}},
         .codeBox = kCode,
-        .codeRules = ProductCodeRules(),
+        .codeRules = panelCodeRules(),
         .width = 300};
     if (o.titleSearch)
         f.source.listOf = frame::Lookup::Products;

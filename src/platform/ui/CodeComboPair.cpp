@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataCombo.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -98,10 +99,15 @@ void CodeComboPair::choose(const QString& text) {
 }
 
 void CodeComboPair::enter(QWidget* target) {
-    if (combo_->hasChoice() && target)
-        target->setFocus(Qt::TabFocusReason);
-    else
+    if (!combo_->hasChoice() || !target) {
         combo_->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (rules_.enterPressesTarget && button && button->isEnabled())
+        button->click();
+    else
+        target->setFocus(Qt::TabFocusReason);
 }
 
 bool CodeComboPair::eventFilter(QObject* watched, QEvent* event) {

@@ -29,6 +29,8 @@ struct CodePairRules {
     bool rewritesTypedCode = false;
     // Where Enter in the box goes once the combo has a choice; nullptr: Enter is not handled.
     QWidget* enterTarget = nullptr;
+    // Enter in the box with a choice presses the target, a button, rather than going to it.
+    bool enterPressesTarget = false;
     // Runs a look-up; lets a window report a database error its own way. By default the error
     // goes on to the caller.
     std::function<void(const std::function<void()>&)> guard;
@@ -47,7 +49,8 @@ public:
 
     QLineEdit* box() const { return box_; }
     DataCombo* combo() const { return combo_; }
-    // Enter in the box: the focus to the combo while it has no choice, else to `target`.
+    // Enter in the box: the focus to the combo while it has no choice, else to `target` (or
+    // `target` pressed, with enterPressesTarget).
     void enter(QWidget* target);
     // Chooses the record of the code the box holds now, as typing it would (a code a search
     // list wrote into the box).
