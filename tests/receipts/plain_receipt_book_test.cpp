@@ -308,7 +308,7 @@ TEST_F(PlainReceiptBookTest, TheShareIsTheDoctorsPercentNowWhateverTheOrderOfThe
             "DrPercent, Type) VALUES (90, 1, ?, ?, 25, 'REC')"),
         {doctor, shareType});
     owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET DrPercent = 40 WHERE PartyID = ?"),
-                   {doctor});
+                    {doctor});
     auto* f = open();
     const auto chooseDoctor = [&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); };
     struct Case {
@@ -553,8 +553,8 @@ TEST_F(PlainReceiptBookTest, AnUpdateDropsAnItemWhoseProductLeftItsCategoryEvenU
     mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
     const qint64 id = save(f);
     ASSERT_EQ(items(id), (QList<qint64>{cbc, esr}));
-    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CategoryID = 4 WHERE ProductID = ?"),
-                   {esr});
+    owner().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET CategoryID = 4 WHERE ProductID = ?"), {esr});
     f->ShowKey(id);
     EXPECT_EQ(entries(f->Lst_Group), QStringList{QStringLiteral("CBC-350")});
     messages().answerYes();
