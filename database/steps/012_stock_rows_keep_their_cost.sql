@@ -128,12 +128,10 @@ ALTER TABLE data_StockInfo ADD COLUMN InCost AMOUNT;
 ALTER TABLE data_StockInfo ADD COLUMN OutCost AMOUNT;
 ALTER TABLE StockDayTotals ADD COLUMN InCost BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE StockDayTotals ADD COLUMN OutCost BIGINT NOT NULL DEFAULT 0;
-ALTER TABLE StockDayTotals DROP CONSTRAINT stockdaytotals_pkey;
+ALTER TABLE StockDayTotals DROP CONSTRAINT IF EXISTS stockdaytotals_pkey;
 ALTER TABLE StockDayTotals ADD PRIMARY KEY (SessionID, ProductID, StockDate) INCLUDE (StockIn, StockOut, InAmount, OutAmount, InCost, OutCost);
 ALTER TABLE StockTotalsQueue ADD COLUMN InCost BIGINT NOT NULL;
 ALTER TABLE StockTotalsQueue ADD COLUMN OutCost BIGINT NOT NULL;
--- every row counts at its amounts until it has costs: so do the totals
-UPDATE StockDayTotals SET InCost = InAmount, OutCost = OutAmount;
 DROP VIEW IF EXISTS vw_StockDayTotals;
 CREATE VIEW vw_StockDayTotals AS
 SELECT SessionID, ProductID, NULLIF(StockDate, DATE '9999-12-31') AS StockDate,
@@ -194,7 +192,10 @@ BEGIN
         InCost = t.InCost + excluded.InCost, OutCost = t.OutCost + excluded.OutCost;
 END
 $$;
--- the rows of the sales and returns take their posted cost; the day totals follow at the commit
+-- The rows of the sales and returns take their posted cost, with nothing queued (a restore's
+-- working copy is dropped in the same transaction), and the day totals are counted at cost from
+-- the rows, a row without costs at its amounts.
+ALTER TABLE data_StockInfo DISABLE TRIGGER tr_StockInfo_TotalsMove;
 WITH Posted AS (
     SELECT h.SalesID, h.SessionID, h.Type, SUM(d.Amount) AS Cost
     FROM data_SalesInfo h
@@ -222,6 +223,15 @@ UPDATE data_StockInfo SET
     InCost = CASE WHEN Costed.Type = 'SRETURN' THEN Costed.RowCost ELSE 0 END,
     OutCost = CASE WHEN Costed.Type = 'SALES' THEN Costed.RowCost ELSE 0 END
 FROM Costed WHERE Costed.StockInfoID = data_StockInfo.StockInfoID;
+ALTER TABLE data_StockInfo ENABLE TRIGGER tr_StockInfo_TotalsMove;
+UPDATE StockDayTotals SET InCost = r.InCost, OutCost = r.OutCost FROM (
+    SELECT SessionID, ProductID, COALESCE(StockDate, DATE '9999-12-31') AS StockDate,
+        SUM(CAST(round(COALESCE(InCost, InAmount, 0) * 10000) AS BIGINT)) AS InCost,
+        SUM(CAST(round(COALESCE(OutCost, OutAmount, 0) * 10000) AS BIGINT)) AS OutCost
+    FROM data_StockInfo WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL
+    GROUP BY SessionID, ProductID, COALESCE(StockDate, DATE '9999-12-31')
+) r WHERE StockDayTotals.SessionID = r.SessionID AND StockDayTotals.ProductID = r.ProductID
+    AND StockDayTotals.StockDate = r.StockDate;
 -- [end]
 DROP VIEW IF EXISTS vw_ProductWiseCost;
 CREATE VIEW vw_ProductWiseCost AS
