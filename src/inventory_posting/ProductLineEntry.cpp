@@ -235,7 +235,8 @@ void ProductLineEntry::productChosen() {
         fields_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
             const std::optional<double> rate =
-                design_.proposedRate(fields_.sessionId(), combo->boundId(), byCode);
+                design_.proposedRate(fields_.sessionId(), fields_.documentDate(),
+                                     combo->boundId(), byCode);
             if (rate)
                 rateBoxes_.first()->setValue(*rate);
             else
