@@ -142,7 +142,8 @@ QStringList CheckInventoryAtCost(db::Connection& connection) {
     // the purchase account. A kind whose account is not configured now is left out: where its
     // documents posted is not known.
     const QString kindsAccount = QStringLiteral(
-        "(CASE WHEN %1.Type = 'PRETURN' THEN ? WHEN %1.Type = 'RECEIVE' THEN ? ELSE ? END)");
+        "(CASE WHEN %1.Type = 'PRETURN' THEN CAST(? AS INTEGER) WHEN %1.Type = 'RECEIVE' THEN "
+        "CAST(? AS INTEGER) ELSE CAST(? AS INTEGER) END)");
     const QVariantList accounts{configured(gPurchaseRAccount), configured(gStockInAccount),
                                 purchase};
     // Per session, what the inventory documents' own vouchers took into and out of their
