@@ -58,7 +58,7 @@ WITH Posted AS (
     INNER JOIN Posted p ON p.SalesID = s.VoucherID AND p.SessionID = s.SessionID AND p.Type = s.Type
 ), Shared AS (
     SELECT StockInfoID, VoucherID, SessionID, Type, Cost, FromLast,
-        CASE WHEN Total <> 0 THEN ROUND(Cost * Weight / Total, 4) WHEN FromLast = 1 THEN Cost ELSE 0 END AS Share
+        CASE WHEN Total <> 0 THEN ROUND(Cost * 1.0 * Weight / Total, 4) WHEN FromLast = 1 THEN Cost ELSE 0 END AS Share
     FROM Weighed
 ), Costed AS (
     SELECT StockInfoID, Type,
@@ -212,7 +212,7 @@ WITH Posted AS (
     INNER JOIN Posted p ON p.SalesID = s.VoucherID AND p.SessionID = s.SessionID AND p.Type = s.Type
 ), Shared AS (
     SELECT StockInfoID, VoucherID, SessionID, Type, Cost, FromLast,
-        CASE WHEN Total <> 0 THEN ROUND(Cost * Weight / Total, 4) WHEN FromLast = 1 THEN Cost ELSE 0 END AS Share
+        CASE WHEN Total <> 0 THEN ROUND(Cost * 1.0 * Weight / Total, 4) WHEN FromLast = 1 THEN Cost ELSE 0 END AS Share
     FROM Weighed
 ), Costed AS (
     SELECT StockInfoID, Type,

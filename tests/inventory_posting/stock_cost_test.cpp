@@ -5,8 +5,13 @@
 // (the inventory accounts against the stock at cost among it) runs after every step.
 #include "PostingFixture.h"
 
+#include "inventory_master/StockTotals.h"
 #include "ledger/StockCost.h"
+#include "platform/db/SchemaForward.h"
+#include "platform/db/SchemaLoader.h"
 #include "stock/OpeningStock.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -301,5 +306,71 @@ INSTANTIATE_TEST_SUITE_P(Sequences, StockCost, testing::ValuesIn(kSequences),
                          [](const testing::TestParamInfo<Sequence>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace
+
+namespace {
+
+// A database of the schema version before stock rows kept their cost, brought forward: each
+// sale's and return's rows take the cost their account voucher posted to the purchase account,
+// spread by their amounts with the last row taking what remains; a sale that posted no cost, and
+// every other kind, keep none and count at their amounts; the day totals follow the rows.
+TEST(StockCostsBroughtForward, TheRowsOfASaleTakeTheCostItsVoucherPosted) {
+    constexpr int kVersionBefore = 11;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto old = testsupport::openDatabaseOfVersion(kVersionBefore);
+    ASSERT_EQ(db::storedSchemaVersion(*old), kVersionBefore);
+    old->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
+                                "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
+                 {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
+    old->execute(
+        QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk', PurchaseAccount = ?"),
+        {kPurchase});
+    old->execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
+                                "SessionID) VALUES (1, '2024-08-15', 'SV-1', 1), (2, "
+                                "'2024-08-15', 'SR-1', 1), (3, '2024-08-15', 'SV-2', 1)"));
+    // Sale 1 posted a cost of 25 on two rows of 30 and 10; return 1 a cost of 7; sale 2 none.
+    old->execute(QStringLiteral(
+        "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) VALUES "
+        "(1, ?, 25, 'Cr', 1), (1, ?, 25, 'Dr', 1), (1, ?, 40, 'Cr', 1), (1, ?, 40, 'Dr', 1), "
+        "(2, ?, 7, 'Dr', 1), (2, ?, 7, 'Cr', 1), (3, ?, 5, 'Cr', 1)"),
+        {kPurchase, kCGS, kSales, kCustomer, kPurchase, kCGS, kSales});
+    old->execute(QStringLiteral(
+        "INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, Type, "
+        "AccountVoucherID) VALUES (1, 1, '2024-08-15', 1, 'SALES', 1), (2, 1, '2024-08-15', 1, "
+        "'SRETURN', 2), (3, 2, '2024-08-15', 1, 'SALES', 3), (4, 1, '2024-08-14', 1, "
+        "'PURCHASE', NULL)"));
+    old->execute(QStringLiteral(
+        "INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, UnitCost, "
+        "InAmount, OutAmount, VoucherID, Type) VALUES ('2024-08-14', 1, 7, 10, 0, 3, 30, 0, 4, "
+        "'PURCHASE'), ('2024-08-15', 1, 7, 0, 3, 10, 0, 30, 1, 'SALES'), ('2024-08-15', 1, 7, "
+        "0, 1, 10, 0, 10, 1, 'SALES'), ('2024-08-15', 1, 7, 2, 0, 10, 20, 0, 2, 'SRETURN'), "
+        "('2024-08-15', 1, 7, 0, 1, 5, 0, 5, 3, 'SALES')"));
+
+    const db::SchemaForward forward = db::bringSchemaForward(*old, testsupport::databaseDir());
+    ASSERT_EQ(forward.refusal, QString());
+    EXPECT_EQ(forward.from, kVersionBefore);
+    QStringList costs;
+    for (db::RecordSet rs = old->query(QStringLiteral(
+             "SELECT Type, InCost, OutCost FROM data_StockInfo ORDER BY StockInfoID"));
+         !rs.eof(); rs.moveNext())
+        costs << QStringLiteral("%1 %2 %3")
+                     .arg(rs.text(QStringLiteral("Type")),
+                          rs.isNull(QStringLiteral("InCost"))
+                              ? QStringLiteral("-")
+                              : QString::number(rs.number(QStringLiteral("InCost"))),
+                          rs.isNull(QStringLiteral("OutCost"))
+                              ? QStringLiteral("-")
+                              : QString::number(rs.number(QStringLiteral("OutCost"))));
+    EXPECT_EQ(costs, QStringList({"PURCHASE - -", "SALES 0 18.75", "SALES 0 6.25", "SRETURN 7 0",
+                                  "SALES - -"}));
+    EXPECT_EQ(inventory_master::CheckStockDayTotals(*old), QStringList{});
+    // 30 in, 25 out at cost, 7 back, and the sale without a cost at its 5.
+    const ledger::StockAtCost stock = ledger::GetStockAtCost(*old, 1, QDate(), {7}).value(7);
+    EXPECT_DOUBLE_EQ(stock.quantity, 7);
+    EXPECT_DOUBLE_EQ(stock.value, 7);
+    testsupport::dropDatabase(std::move(old));
+}
 
 } // namespace
