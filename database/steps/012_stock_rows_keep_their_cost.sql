@@ -42,86 +42,6 @@ CREATE INDEX ix_StockInfo_SessionProductDate ON data_StockInfo (SessionID, Produ
 CREATE INDEX ix_StockInfo_Document ON data_StockInfo (VoucherID, SessionID, Type);
 CREATE INDEX ix_StockInfo_SessionDate ON data_StockInfo (SessionID, StockDate);
 CREATE INDEX ix_StockInfo_Product ON data_StockInfo (ProductID);
-WITH Posted AS (
-    SELECT h.SalesID, h.SessionID, h.Type, SUM(d.Amount) AS Cost
-    FROM data_SalesInfo h
-    INNER JOIN VoucherDetails d ON d.VoucherID = h.AccountVoucherID
-    INNER JOIN gen_AppConfig a ON a.PurchaseAccount = d.AccountNo
-    WHERE (h.Type = 'SALES' AND d.DrOrCr = 'Cr') OR (h.Type = 'SRETURN' AND d.DrOrCr = 'Dr')
-    GROUP BY h.SalesID, h.SessionID, h.Type
-), Weighed AS (
-    SELECT s.StockInfoID, s.VoucherID, s.SessionID, s.Type, p.Cost,
-        COALESCE(s.InAmount, 0) + COALESCE(s.OutAmount, 0) AS Weight,
-        SUM(COALESCE(s.InAmount, 0) + COALESCE(s.OutAmount, 0)) OVER (PARTITION BY s.VoucherID, s.SessionID, s.Type) AS Total,
-        ROW_NUMBER() OVER (PARTITION BY s.VoucherID, s.SessionID, s.Type ORDER BY s.StockInfoID DESC) AS FromLast
-    FROM data_StockInfo s
-    INNER JOIN Posted p ON p.SalesID = s.VoucherID AND p.SessionID = s.SessionID AND p.Type = s.Type
-), Shared AS (
-    SELECT StockInfoID, VoucherID, SessionID, Type, Cost, FromLast,
-        CASE WHEN Total <> 0 THEN ROUND(Cost * 1.0 * Weight / Total, 4) WHEN FromLast = 1 THEN Cost ELSE 0 END AS Share
-    FROM Weighed
-), Costed AS (
-    SELECT StockInfoID, Type,
-        CASE WHEN FromLast = 1 THEN Cost - (SUM(Share) OVER (PARTITION BY VoucherID, SessionID, Type) - Share) ELSE Share END AS RowCost
-    FROM Shared
-)
-UPDATE data_StockInfo SET
-    InCost = CASE WHEN Costed.Type = 'SRETURN' THEN Costed.RowCost ELSE 0 END,
-    OutCost = CASE WHEN Costed.Type = 'SALES' THEN Costed.RowCost ELSE 0 END
-FROM Costed WHERE Costed.StockInfoID = data_StockInfo.StockInfoID;
-DROP VIEW IF EXISTS vw_StockDayTotals;
-DROP TABLE IF EXISTS StockDayTotals;
-CREATE TABLE StockDayTotals (
-    SessionID INTEGER NOT NULL,
-    ProductID INTEGER NOT NULL,
-    StockDate DATE NOT NULL,
-    StockIn BIGINT NOT NULL DEFAULT 0 CHECK (ABS(StockIn) <= 9223372036854775807),
-    StockOut BIGINT NOT NULL DEFAULT 0 CHECK (ABS(StockOut) <= 9223372036854775807),
-    InAmount BIGINT NOT NULL DEFAULT 0 CHECK (ABS(InAmount) <= 9223372036854775807),
-    OutAmount BIGINT NOT NULL DEFAULT 0 CHECK (ABS(OutAmount) <= 9223372036854775807),
-    InCost BIGINT NOT NULL DEFAULT 0 CHECK (ABS(InCost) <= 9223372036854775807),
-    OutCost BIGINT NOT NULL DEFAULT 0 CHECK (ABS(OutCost) <= 9223372036854775807),
-    PRIMARY KEY (SessionID, ProductID, StockDate)
-) WITHOUT_ROWID;
-INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
-SELECT SessionID, ProductID, COALESCE(StockDate, '9999-12-31'),
-    SUM(CAST(round(COALESCE(StockIn, 0) * 10000) AS INTEGER)), SUM(CAST(round(COALESCE(StockOut, 0) * 10000) AS INTEGER)),
-    SUM(CAST(round(COALESCE(InAmount, 0) * 10000) AS INTEGER)), SUM(CAST(round(COALESCE(OutAmount, 0) * 10000) AS INTEGER)),
-    SUM(CAST(round(COALESCE(InCost, InAmount, 0) * 10000) AS INTEGER)), SUM(CAST(round(COALESCE(OutCost, OutAmount, 0) * 10000) AS INTEGER))
-FROM data_StockInfo WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL
-GROUP BY SessionID, ProductID, COALESCE(StockDate, '9999-12-31');
-CREATE VIEW vw_StockDayTotals AS
-SELECT SessionID, ProductID, NULLIF(StockDate, '9999-12-31') AS StockDate,
-    StockIn / 10000.0 AS StockIn, StockOut / 10000.0 AS StockOut,
-    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount,
-    InCost / 10000.0 AS InCost, OutCost / 10000.0 AS OutCost
-FROM StockDayTotals;
-CREATE TRIGGER tr_StockInfo_TotalsAdd AFTER INSERT ON data_StockInfo
-BEGIN
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
-    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InCost, NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutCost, NEW.OutAmount, 0) * 10000) AS INTEGER)
-    WHERE NEW.SessionID IS NOT NULL AND NEW.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
-END;
-CREATE TRIGGER tr_StockInfo_TotalsTake AFTER DELETE ON data_StockInfo
-BEGIN
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
-    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InCost, OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutCost, OLD.OutAmount, 0) * 10000) AS INTEGER)
-    WHERE OLD.SessionID IS NOT NULL AND OLD.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
-END;
-CREATE TRIGGER tr_StockInfo_TotalsMove AFTER UPDATE OF SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost ON data_StockInfo
-WHEN OLD.SessionID IS NOT NEW.SessionID OR OLD.ProductID IS NOT NEW.ProductID OR OLD.StockDate IS NOT NEW.StockDate OR OLD.StockIn IS NOT NEW.StockIn OR OLD.StockOut IS NOT NEW.StockOut OR OLD.InAmount IS NOT NEW.InAmount OR OLD.OutAmount IS NOT NEW.OutAmount OR OLD.InCost IS NOT NEW.InCost OR OLD.OutCost IS NOT NEW.OutCost
-BEGIN
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
-    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InCost, OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutCost, OLD.OutAmount, 0) * 10000) AS INTEGER)
-    WHERE OLD.SessionID IS NOT NULL AND OLD.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
-    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InCost, NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutCost, NEW.OutAmount, 0) * 10000) AS INTEGER)
-    WHERE NEW.SessionID IS NOT NULL AND NEW.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
-END;
 -- [end]
 -- [postgresql]
 ALTER TABLE data_StockInfo ADD COLUMN InCost AMOUNT;
@@ -192,10 +112,11 @@ BEGIN
         InCost = t.InCost + excluded.InCost, OutCost = t.OutCost + excluded.OutCost;
 END
 $$;
--- The rows of the sales and returns take their posted cost, with nothing queued (a restore's
--- working copy is dropped in the same transaction), and the day totals are counted at cost from
--- the rows, a row without costs at its amounts.
+-- Nothing queued while the rows take their costs (a restore's working copy is dropped in the
+-- same transaction): the day totals are counted from the rows after.
 ALTER TABLE data_StockInfo DISABLE TRIGGER tr_StockInfo_TotalsMove;
+-- [end]
+-- The rows of the sales and returns take their posted cost.
 WITH Posted AS (
     SELECT h.SalesID, h.SessionID, h.Type, SUM(d.Amount) AS Cost
     FROM data_SalesInfo h
@@ -223,7 +144,64 @@ UPDATE data_StockInfo SET
     InCost = CASE WHEN Costed.Type = 'SRETURN' THEN Costed.RowCost ELSE 0 END,
     OutCost = CASE WHEN Costed.Type = 'SALES' THEN Costed.RowCost ELSE 0 END
 FROM Costed WHERE Costed.StockInfoID = data_StockInfo.StockInfoID;
+-- [sqlite]
+DROP VIEW IF EXISTS vw_StockDayTotals;
+DROP TABLE IF EXISTS StockDayTotals;
+CREATE TABLE StockDayTotals (
+    SessionID INTEGER NOT NULL,
+    ProductID INTEGER NOT NULL,
+    StockDate DATE NOT NULL,
+    StockIn BIGINT NOT NULL DEFAULT 0 CHECK (ABS(StockIn) <= 9223372036854775807),
+    StockOut BIGINT NOT NULL DEFAULT 0 CHECK (ABS(StockOut) <= 9223372036854775807),
+    InAmount BIGINT NOT NULL DEFAULT 0 CHECK (ABS(InAmount) <= 9223372036854775807),
+    OutAmount BIGINT NOT NULL DEFAULT 0 CHECK (ABS(OutAmount) <= 9223372036854775807),
+    InCost BIGINT NOT NULL DEFAULT 0 CHECK (ABS(InCost) <= 9223372036854775807),
+    OutCost BIGINT NOT NULL DEFAULT 0 CHECK (ABS(OutCost) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, ProductID, StockDate)
+) WITHOUT_ROWID;
+INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+SELECT SessionID, ProductID, COALESCE(StockDate, '9999-12-31'),
+    SUM(CAST(round(COALESCE(StockIn, 0) * 10000) AS INTEGER)), SUM(CAST(round(COALESCE(StockOut, 0) * 10000) AS INTEGER)),
+    SUM(CAST(round(COALESCE(InAmount, 0) * 10000) AS INTEGER)), SUM(CAST(round(COALESCE(OutAmount, 0) * 10000) AS INTEGER)),
+    SUM(CAST(round(COALESCE(InCost, InAmount, 0) * 10000) AS INTEGER)), SUM(CAST(round(COALESCE(OutCost, OutAmount, 0) * 10000) AS INTEGER))
+FROM data_StockInfo WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL
+GROUP BY SessionID, ProductID, COALESCE(StockDate, '9999-12-31');
+CREATE VIEW vw_StockDayTotals AS
+SELECT SessionID, ProductID, NULLIF(StockDate, '9999-12-31') AS StockDate,
+    StockIn / 10000.0 AS StockIn, StockOut / 10000.0 AS StockOut,
+    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount,
+    InCost / 10000.0 AS InCost, OutCost / 10000.0 AS OutCost
+FROM StockDayTotals;
+CREATE TRIGGER tr_StockInfo_TotalsAdd AFTER INSERT ON data_StockInfo
+BEGIN
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InCost, NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutCost, NEW.OutAmount, 0) * 10000) AS INTEGER)
+    WHERE NEW.SessionID IS NOT NULL AND NEW.ProductID IS NOT NULL
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
+END;
+CREATE TRIGGER tr_StockInfo_TotalsTake AFTER DELETE ON data_StockInfo
+BEGIN
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InCost, OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutCost, OLD.OutAmount, 0) * 10000) AS INTEGER)
+    WHERE OLD.SessionID IS NOT NULL AND OLD.ProductID IS NOT NULL
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
+END;
+CREATE TRIGGER tr_StockInfo_TotalsMove AFTER UPDATE OF SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost ON data_StockInfo
+WHEN OLD.SessionID IS NOT NEW.SessionID OR OLD.ProductID IS NOT NEW.ProductID OR OLD.StockDate IS NOT NEW.StockDate OR OLD.StockIn IS NOT NEW.StockIn OR OLD.StockOut IS NOT NEW.StockOut OR OLD.InAmount IS NOT NEW.InAmount OR OLD.OutAmount IS NOT NEW.OutAmount OR OLD.InCost IS NOT NEW.InCost OR OLD.OutCost IS NOT NEW.OutCost
+BEGIN
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InCost, OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutCost, OLD.OutAmount, 0) * 10000) AS INTEGER)
+    WHERE OLD.SessionID IS NOT NULL AND OLD.ProductID IS NOT NULL
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InCost, NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutCost, NEW.OutAmount, 0) * 10000) AS INTEGER)
+    WHERE NEW.SessionID IS NOT NULL AND NEW.ProductID IS NOT NULL
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
+END;
+-- [end]
+-- [postgresql]
 ALTER TABLE data_StockInfo ENABLE TRIGGER tr_StockInfo_TotalsMove;
+-- the day totals at cost, a row without costs at its amounts
 UPDATE StockDayTotals SET InCost = r.InCost, OutCost = r.OutCost FROM (
     SELECT SessionID, ProductID, COALESCE(StockDate, DATE '9999-12-31') AS StockDate,
         SUM(CAST(round(COALESCE(InCost, InAmount, 0) * 10000) AS BIGINT)) AS InCost,

@@ -599,11 +599,9 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
     // products' locks with the header's insert.
     QHash<qint64, ledger::StockAtCost> stock;
     if (factsOf(document).atAverageCost)
-        ledger::ReadStockAtCost(c, static_cast<int>(document.sessionId), document.date,
-                                productsOf(document),
-                                [&stock](const QHash<qint64, ledger::StockAtCost>& read) {
-                                    stock = read;
-                                });
+        ledger::ReadStockAtCost(
+            c, static_cast<int>(document.sessionId), document.date, productsOf(document),
+            [&stock](const QHash<qint64, ledger::StockAtCost>& read) { stock = read; });
     // The number is the series' highest + 1, taken by the insert itself: a statement after the
     // series' lock, so it sees every number another workstation took before it.
     QStringList names;
@@ -682,11 +680,9 @@ bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
     QHash<qint64, ledger::StockAtCost> stock;
     if (facts.atAverageCost &&
         std::any_of(kept.cbegin(), kept.cend(), [](const KeptCost& k) { return !k.cost; }))
-        ledger::ReadStockAtCost(c, static_cast<int>(document.sessionId), document.date,
-                                productsOf(document),
-                                [&stock](const QHash<qint64, ledger::StockAtCost>& read) {
-                                    stock = read;
-                                });
+        ledger::ReadStockAtCost(
+            c, static_cast<int>(document.sessionId), document.date, productsOf(document),
+            [&stock](const QHash<qint64, ledger::StockAtCost>& read) { stock = read; });
     const qsizetype unchanged = replaceChangedLines(c, salesId, document);
     const QList<LineCost> costs = linesCosts(document, kept, stock);
     insertLines(c, salesId, document, costs, unchanged);

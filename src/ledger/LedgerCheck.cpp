@@ -179,9 +179,10 @@ QStringList CheckInventoryAtCost(db::Connection& connection) {
     QStringList findings;
     const auto amount = [](double a) { return QString::number(a, 'f', 4); };
     for (sessions.moveFirst(); !sessions.eof(); sessions.moveNext()) {
-        const QString session = sessions.isNull(QStringLiteral("SessionID"))
-                                    ? QStringLiteral("(none)")
-                                    : QString::number(sessions.integer(QStringLiteral("SessionID")));
+        const QString session =
+            sessions.isNull(QStringLiteral("SessionID"))
+                ? QStringLiteral("(none)")
+                : QString::number(sessions.integer(QStringLiteral("SessionID")));
         const double ledger = summed(sessions, QStringLiteral("Inventory"));
         const double stock = summed(sessions, QStringLiteral("Stock"));
         if (std::fabs(ledger - stock) >= 0.00005)

@@ -102,10 +102,9 @@ void ReadStockAtCost(db::Connection& connection, int sessionId, const QDate& day
         use({});
         return;
     }
-    connection.queryLater(stockAtCostStatement(sessionId, day, products),
-                          [use = std::move(use)](const db::RecordSet& rows) {
-                              use(stockAtCostOf(rows.clone()));
-                          });
+    connection.queryLater(
+        stockAtCostStatement(sessionId, day, products),
+        [use = std::move(use)](const db::RecordSet& rows) { use(stockAtCostOf(rows.clone())); });
 }
 
 QList<LineCost> CostLines(const QList<CostedLine>& lines, QHash<qint64, StockAtCost> stock) {

@@ -247,9 +247,8 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
         if (adjustment != 0) {
             stock::WriteOpeningStock(
                 conn(), gCurrentSessionID, product,
-                stock::AdjustedOpening(
-                    stock::ReadStoredOpening(conn(), gCurrentSessionID, product), adjustment,
-                    purchaseRate));
+                stock::AdjustedOpening(stock::ReadStoredOpening(conn(), gCurrentSessionID, product),
+                                       adjustment, purchaseRate));
             if (adjustment < 0)
                 stock::RefuseShortOpenings(conn(), gCurrentSessionID, {{product, title}});
         }

@@ -32,8 +32,8 @@ struct Step {
     Act act;
     double quantity = 0;
     double rate = 0;
-    int day = 0;  // days before the working date
-    int of = -1;  // the step whose sale is saved again or moved
+    int day = 0;   // days before the working date
+    int of = -1;   // the step whose sale is saved again or moved
     int lines = 1; // a sale's lines, the quantity spread over them
 };
 
@@ -105,10 +105,7 @@ const Sequence kSequences[] = {
     // 10 at 10; 2 issued at 15 take 30 (8 left worth 70); 3 returned to the supplier at 10 take
     // 30 (5 worth 40): a sale of 1 costs 8. 4 left worth 32.
     {"AnIssueAndAPurchaseReturnAtTheirOwnRates",
-     {{Act::Buy, 10, 10},
-      {Act::Issue, 2, 15},
-      {Act::ReturnToVendor, 3, 10},
-      {Act::Sell, 1, 20}},
+     {{Act::Buy, 10, 10}, {Act::Issue, 2, 15}, {Act::ReturnToVendor, 3, 10}, {Act::Sell, 1, 20}},
      {8},
      4,
      32,
@@ -203,10 +200,10 @@ protected:
         for (const auto& l : d.lines)
             d.totalAmount += db::roundAmount(l.quantity * l.unitRate);
         d.grossAmount = d.totalAmount;
-        d.cashReceived = typeOf(s.act) == QLatin1String("ISSUE") ||
-                                 typeOf(s.act) == QLatin1String("RECEIVE")
-                             ? d.totalAmount
-                             : 0;
+        d.cashReceived =
+            typeOf(s.act) == QLatin1String("ISSUE") || typeOf(s.act) == QLatin1String("RECEIVE")
+                ? d.totalAmount
+                : 0;
         return d;
     }
 
@@ -331,10 +328,11 @@ TEST(StockCostsBroughtForward, TheRowsOfASaleTakeTheCostItsVoucherPosted) {
                                 "SessionID) VALUES (1, '2024-08-15', 'SV-1', 1), (2, "
                                 "'2024-08-15', 'SR-1', 1), (3, '2024-08-15', 'SV-2', 1)"));
     // Sale 1 posted a cost of 25 on two rows of 30 and 10; return 1 a cost of 7; sale 2 none.
-    old->execute(QStringLiteral(
-        "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) VALUES "
-        "(1, ?, 25, 'Cr', 1), (1, ?, 25, 'Dr', 1), (1, ?, 40, 'Cr', 1), (1, ?, 40, 'Dr', 1), "
-        "(2, ?, 7, 'Dr', 1), (2, ?, 7, 'Cr', 1), (3, ?, 5, 'Cr', 1)"),
+    old->execute(
+        QStringLiteral(
+            "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) VALUES "
+            "(1, ?, 25, 'Cr', 1), (1, ?, 25, 'Dr', 1), (1, ?, 40, 'Cr', 1), (1, ?, 40, 'Dr', 1), "
+            "(2, ?, 7, 'Dr', 1), (2, ?, 7, 'Cr', 1), (3, ?, 5, 'Cr', 1)"),
         {kPurchase, kCGS, kSales, kCustomer, kPurchase, kCGS, kSales});
     old->execute(QStringLiteral(
         "INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, Type, "

@@ -286,7 +286,7 @@ TEST_F(Posting, AverageCostIsWeightedByTheQuantitiesInStock) {
         {1, 71, 10.95}, // the opening and document 71: 1150 / 105
         {1, 72, 10.5},  // 63 / 6
         {1, 73, 10},    // the opening alone
-        {2, 0, 12},      {3, 0, 0}, {4, 0, 12}, {5, 0, 0}, {7, 0, 10.17}, {8, 0, 114.29},
+        {2, 0, 12},     {3, 0, 0}, {4, 0, 12}, {5, 0, 0}, {7, 0, 10.17}, {8, 0, 114.29},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ledger::GetAverageCost(conn(), c.product, session2, c.document),

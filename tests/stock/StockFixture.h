@@ -58,12 +58,9 @@ protected:
             // A sale or a return moves its goods at their average cost at its date.
             const bool in = type == QLatin1String("SRETURN");
             const ledger::LineCost cost =
-                ledger::CostLines({{.productId = product,
-                                    .quantity = quantity,
-                                    .unitRate = rate,
-                                    .comesIn = in}},
-                                  ledger::GetStockAtCost(conn(), static_cast<int>(session), date,
-                                                         {product}))
+                ledger::CostLines(
+                    {{.productId = product, .quantity = quantity, .unitRate = rate, .comesIn = in}},
+                    ledger::GetStockAtCost(conn(), static_cast<int>(session), date, {product}))
                     .first();
             inventory_master::AddDocumentStockEntries(
                 conn(), date, static_cast<int>(session),
