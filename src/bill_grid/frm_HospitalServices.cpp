@@ -185,6 +185,18 @@ void frm_HospitalServices::declareFields() {
     formulas.last().when = {QStringLiteral("txt_TotalAmount"), QStringLiteral("txt_Advance")};
     setFormulas(formulas << frame::Formula{.box = "txt_TotalChargesP",
                                            .is = frame::linesTotal(QStringLiteral("AmountP"))});
+    // A saved bill shows the dues it stored (what remains once the balance received is taken
+    // off is its balance), not a figure worked out while its lines and lists are still read.
+    for (QLineEdit* total :
+         {static_cast<QLineEdit*>(txt_NetGRAmount), static_cast<QLineEdit*>(txt_NetExpenses)})
+        connect(total, &QLineEdit::textChanged, this, [this] {
+            const db::RecordSet& bill = navigation().recordSet;
+            if (FormMode() == ModeBrowse && !bill.isEmpty())
+                txt_RemainingBalance->setValue(
+                    db::roundHalfEven(bill.number(QStringLiteral("Balance")) +
+                                          bill.number(QStringLiteral("BalanceRec")),
+                                      2));
+        });
 }
 
 void frm_HospitalServices::describeWindow() {
@@ -250,7 +262,8 @@ db::Statement frm_HospitalServices::baseStatement() const {
         "AdmitBy, Remarks, "
         "ReadOnly, LoginID, EntryDateTime, HostName, Type, DischargeDate, TotalCharges, Discount, "
         "TotalAmount, "
-        "AdvanceRec, BalanceRec, RoomType, PanelCompanyID, PackageID, ChargesID, Status "
+        "AdvanceRec, BalanceRec, TotalReceipts, Balance, RoomType, PanelCompanyID, PackageID, "
+        "ChargesID, Status "
         "FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
     // The bills of the session that was current when the window first listed them; with none
     // current, the bills of every session.
@@ -674,10 +687,15 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
             "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
             "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
             "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
-            // Every amount under the window's caption, the remaining dues as it
-            // shows them and the balance received at discharge.
-            "a.AdvanceRec AS Advance, a.BalanceRec, CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
-            "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) AS RemainingDues "
+            // Every amount under the window's caption: received in advance, the bill's receipts
+            // and what no receipt holds; the remaining dues as the window shows them (the
+            // refunds paid back added); the balance received at discharge.
+            "COALESCE(a.AdvanceRec, 0) + COALESCE(a.TotalReceipts, 0) AS Advance, a.BalanceRec, "
+            "CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
+            "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) - COALESCE(a.TotalReceipts, 0) "
+            "+ COALESCE((SELECT SUM(x.TotalAmount) FROM data_PatientReceiptsDetail y INNER JOIN "
+            "data_ReceiptsInfo x ON x.ReceiptID = y.ReceiptID WHERE y.AdmitID = a.AdmitID AND "
+            "y.Type = 'EXP'), 0) AS RemainingDues "
             "FROM data_PatientAdmitInfo a "
             "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
             "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "

@@ -242,6 +242,7 @@ TEST_F(Admissions, AnAdvanceIsTakenThroughTheReceiptBook) {
                           {stored})
                   .toDouble(),
               700);
+    f->close();
 }
 
 TEST_F(Admissions, ARoomAndAPatientHaveOneOpenAdmission) {

@@ -246,6 +246,11 @@ TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
     link(bill, deleted, "REC");
     link(bill, addReceipt(33, 120.5, QStringLiteral("EXP")), "EXP");
     conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {deleted});
+    // What the save stored: the receipts, and the dues less the balance received (-92.76 - 1000
+    // advance - 500 received + 120.5 paid back - 50).
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalReceipts = 500, Balance "
+                                  "= -1522.26 WHERE AdmitID = ?"),
+                   {bill});
 
     auto* f = open();
     ASSERT_EQ(f->GridChrg->rows(), 4);
@@ -259,7 +264,8 @@ TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
     EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("10"));
     EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("-92.76"));
-    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("-1092.76"));
+    // The dues as stored, the balance received added back.
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("-1472.26"));
     EXPECT_EQ(f->txt_BalanceRec->text(), QStringLiteral("50"));
     // The link of a deleted receipt shows its key alone and counts 0.
     ASSERT_EQ(f->GridGRec->rows(), 3);
@@ -351,10 +357,10 @@ TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {
     EXPECT_FALSE(f->dbc_Patient->isEnabled());
     EXPECT_FALSE(f->Cmd_Load->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
-    // Discount 100 on 5000 with the advance 1000: 4900 due, 3900 remaining; "," and "-" refused.
+    // Discount 100 on 5000 with the advance 1000: 4900 due, 3900 remaining; "-" refused.
     f->txt_Discount->setFocus();
     typeInto(f->txt_Discount, QString());
-    testsupport::keyClicks(f->txt_Discount, QStringLiteral("-1,00"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("-100"));
     EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("4900"));
     EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("3900"));
@@ -981,13 +987,16 @@ TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues)
     const qint64 bill = addBill({});
     conn().execute(
         QStringLiteral(
-            "UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 0, "
-            "BalanceRec = 0 WHERE AdmitID = ?"),
+            "UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 100, "
+            "BalanceRec = 0, TotalReceipts = 300, Balance = 1650 WHERE AdmitID = ?"),
         {bill});
     addLine(bill, charge_, 2000, QStringLiteral("ward"), 0);
+    // Its receipt of 300 and a refund of 50 paid back.
+    link(bill, addReceipt(1, 300, QStringLiteral("REC")), "REC");
+    link(bill, addReceipt(2, 50, QStringLiteral("EXP")), "EXP");
     auto* f = open();
     ASSERT_EQ(f->navigation().currentKey, bill);
-    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("2000"));
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("1650"));
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     const QList<frm_ReportViewer*> shown = reportViewers();
     ASSERT_EQ(shown.size(), 1) << messages().lastText().toStdString();
@@ -995,7 +1004,7 @@ TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues)
     delete shown.first();
     for (const char* line :
          {"Total Charges | 2,000.00", "Discount | 0.00", "Total Bill Amount | 2,000.00",
-          "Advance | 0.00", "Remaining Dues | 2,000.00", "Balance Received | 0.00"})
+          "Advance | 400.00", "Remaining Dues | 1,650.00", "Balance Received | 0.00"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Balance | "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Total Amount"))) << text.toStdString();

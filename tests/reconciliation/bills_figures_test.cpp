@@ -126,6 +126,16 @@ TEST_F(Hospital, TheChargesReportTitlesAndTotalsEachBillByItsOwnLines) {
         {bySlot, "medicines", summary.figure({"Medicine Charges"}, -1), "800.00"},
     });
     EXPECT_FALSE(summary.has({"Package Fee"})) << summary.text().toStdString();
+    // Per room: each bill's lines with their signs under the room of its stay.
+    const Printed rooms = charges(*this, bill_grid::ChargesStyle::RoomSummarize);
+    show("room summarize", rooms);
+    const QString byRoom = QStringLiteral("Charges report: Room Summarize");
+    expectFigures({
+        {byRoom, "Ward A (Sana)", rooms.figure({"Ward A"}, -1), "2,900.00"},
+        {byRoom, "Ward B (Ali)", rooms.figure({"Ward B"}, -1), "1,750.00"},
+        {byRoom, "Ward C (Bilal's first stay)", rooms.figure({"Ward C"}, -1), "300.00"},
+        {byRoom, "Ward D (Bilal's second stay)", rooms.figure({"Ward D"}, -1), "800.00"},
+    });
     // The laboratory: Ali's grid bill alone, never Sana's other consultant.
     EXPECT_EQ(summary.figure({"Lab Charges"}, -1), QStringLiteral("250.00"));
 }
