@@ -313,7 +313,7 @@ namespace {
 // spread by their amounts with the last row taking what remains; a sale that posted no cost, and
 // every other kind, keep none and count at their amounts; the day totals follow the rows.
 TEST(StockCostsBroughtForward, TheRowsOfASaleTakeTheCostItsVoucherPosted) {
-    constexpr int kVersionBefore = 12;
+    constexpr int kVersionBefore = 13;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     auto old = testsupport::openDatabaseOfVersion(kVersionBefore);

@@ -14,8 +14,8 @@ namespace pharmacy = reconciliation::pharmacy;
 
 } // namespace
 
-// In the first session, today, with Alpha Pharma (code 210301) the supplier and Ward Canteen
-// (code 120301) the customer:
+// In the first session, yesterday (reconciliation::pharmacyDay), with Alpha Pharma (code 210301)
+// the supplier and Ward Canteen (code 120301) the customer:
 // - Purchase No. 1: Amoxil 250 (801) 10 at 100, Gauze Roll (802) 10 at 8; Purchase No. 2:
 //   Amoxil 1 at 200 (its sale rate 250 from now on). Amoxil's 11 cost 1,200.
 // - Sale No. 1: Amoxil 1 at 150, costing 1,200 / 11 = 109.09; Gauze 2 at 10, costing 16.
@@ -67,17 +67,17 @@ RECONCILIATION_DAY(15, PharmacyOfTheFirstSession) {
 
     const QString supplier = QString::number(pharmacy::kSupplier);
     const QString customer = QString::number(pharmacy::kCustomer);
-    reconciliation::purchaseThroughWindow(h, supplier,
-                                          {{801, "10", "100", "150"}, {802, "10", "8", "10"}});
-    reconciliation::purchaseThroughWindow(h, supplier, {{801, "1", "200", "250"}});
+    reconciliation::stockPurchaseThroughWindow(h, supplier,
+                                               {{801, "10", "100", "150"}, {802, "10", "8", "10"}});
+    reconciliation::stockPurchaseThroughWindow(h, supplier, {{801, "1", "200", "250"}});
     h.keys[QStringLiteral("Sale No. 1")] =
-        reconciliation::saleThroughWindow(h, customer, {{801, "1", "150"}, {802, "2", "10"}});
-    reconciliation::purchaseThroughWindow(h, supplier, {{802, "10", "12", "14"}});
+        reconciliation::stockSaleThroughWindow(h, customer, {{801, "1", "150"}, {802, "2", "10"}});
+    reconciliation::stockPurchaseThroughWindow(h, supplier, {{802, "10", "12", "14"}});
     reconciliation::saleSavedAgainThroughWindow(h, 802);
     h.keys[QStringLiteral("Sales return No. 1")] =
-        reconciliation::salesReturnThroughWindow(h, customer, {{801, "1", "150"}});
+        reconciliation::stockReturnThroughWindow(h, customer, {{801, "1", "150"}});
     h.keys[QStringLiteral("Stock in No. 1")] =
-        reconciliation::receiptThroughWindow(h, QStringLiteral("Amoxil 250"), "1");
+        reconciliation::stockReceiptThroughWindow(h, QStringLiteral("Amoxil 250"), "1");
     h.keys[QStringLiteral("Sale No. 2")] =
-        reconciliation::saleThroughWindow(h, customer, {{801, "2", "150"}, {802, "18", "10"}});
+        reconciliation::stockSaleThroughWindow(h, customer, {{801, "2", "150"}, {802, "18", "10"}});
 }

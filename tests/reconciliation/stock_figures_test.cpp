@@ -8,6 +8,7 @@
 #include "ledger/LedgerCheck.h"
 #include "ledger/StockCost.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
