@@ -42,7 +42,7 @@ db::Statement stockAtCostStatement(int sessionId, const QDate& day, const QList<
     s.params << sessionId;
     if (dated)
         s.add(QStringLiteral(" AND r.StockDate <= ?"), {day});
-    s.add(QStringLiteral(" AND COALESCE(r.StockIn, 0) + COALESCE(r.StockOut, 0) > 0 "
+    s.add(QStringLiteral(" AND ROUND(COALESCE(r.StockIn, 0) + COALESCE(r.StockOut, 0), 4) > 0 "
                          "ORDER BY r.StockDate DESC, r.StockInfoID DESC LIMIT 1) AS LastRate "
                          "FROM (VALUES %1) AS p")
               .arg(marks.join(QStringLiteral(", "))),
@@ -51,10 +51,11 @@ db::Statement stockAtCostStatement(int sessionId, const QDate& day, const QList<
                          "SUM(b.StockAmount) AS Amount FROM StockBalances b WHERE b.SessionID = ?"),
           {sessionId});
     s.addIn(QStringLiteral("b.ProductID"), ids);
-    s.add(QStringLiteral(" GROUP BY b.ProductID) o ON o.ProductID = p.column1 "
-                         "LEFT OUTER JOIN (SELECT t.ProductID, SUM(t.StockIn) - SUM(t.StockOut) "
-                         "AS Quantity, SUM(t.InCost) - SUM(t.OutCost) AS Amount "
-                         "FROM vw_StockDayTotals t WHERE t.SessionID = ?"),
+    s.add(QStringLiteral(
+              " GROUP BY b.ProductID) o ON o.ProductID = p.column1 "
+              "LEFT OUTER JOIN (SELECT t.ProductID, ROUND(SUM(t.StockIn) - SUM(t.StockOut), 4) "
+              "AS Quantity, ROUND(SUM(t.InCost) - SUM(t.OutCost), 4) AS Amount "
+              "FROM vw_StockDayTotals t WHERE t.SessionID = ?"),
           {sessionId});
     if (dated)
         s.add(QStringLiteral(" AND t.StockDate <= ?"), {day});
