@@ -1,4 +1,4 @@
--- From version 11 to version 12: every stock row keeps the value at cost with which it moved the
+-- From version 13 to version 14: every stock row keeps the value at cost with which it moved the
 -- stock (InCost, OutCost), and the day totals keep their sums, so that a product's moving average
 -- cost at a date, the stock's value at cost and the cost of sales are read from them; the stock
 -- report's cost view reads them too.
