@@ -131,6 +131,14 @@ CREATE INDEX ix_StockBalances_Product ON StockBalances (ProductID);
 -- and OutAmount, the other pair 0; quantities and amounts are stored as the document gives
 -- them. DailyBalancesID is the key of the working date equal to StockDate, 0 when that date
 -- was never opened. StockInfoID is the row's own key; the program never reads it.
+-- InCost and OutCost are the value at cost with which the row moved the stock, an in row's in
+-- InCost and an out row's in OutCost (the other 0): what the document's posting took into or out
+-- of the ledger's inventory accounts. A purchase, a purchase return and the stock vouchers move
+-- their goods at their own amounts (the document's posted total spread over its lines); a sale
+-- and a sales return move them at the product's moving average cost at the document's date, and
+-- UnitCost is then that cost, not the sale rate (which stays on the document's line and in
+-- InAmount and OutAmount). A row without them (one stored before costs were kept, or written by
+-- another writer) counts at its InAmount and OutAmount.
 CREATE TABLE data_StockInfo (
     StockInfoID IDENTITY_KEY,
     StockDate DATE,
@@ -143,7 +151,9 @@ CREATE TABLE data_StockInfo (
     InAmount AMOUNT,
     OutAmount AMOUNT,
     VoucherID INTEGER,
-    Type CITEXT
+    Type CITEXT,
+    InCost AMOUNT,
+    OutCost AMOUNT
 );
 -- A product's stock and value in a session before a date, or over the whole session, are what
 -- the document windows ask all day. On SQLite each movement is also added to its day's totals
@@ -154,7 +164,8 @@ CREATE TABLE data_StockInfo (
 -- every movement (a product with 100,000 movements in a session: a few hundred rows). PostgreSQL
 -- keeps the same totals through a queue folded at each commit (below). vw_StockDayTotals is what
 -- the look-ups add up on both engines: rows of a session, product and day (NULL for a row without
--- a date) with quantities and amounts whose sums over any days are the ledger's.
+-- a date) with quantities, amounts and values at cost (InCost and OutCost, a row without them
+-- counted at its amounts) whose sums over any days are the ledger's.
 -- [sqlite]
 CREATE INDEX ix_StockInfo_SessionProductDate ON data_StockInfo (SessionID, ProductID, StockDate);
 CREATE TABLE StockDayTotals (
@@ -165,38 +176,41 @@ CREATE TABLE StockDayTotals (
     StockOut BIGINT NOT NULL DEFAULT 0 CHECK (ABS(StockOut) <= 9223372036854775807),
     InAmount BIGINT NOT NULL DEFAULT 0 CHECK (ABS(InAmount) <= 9223372036854775807),
     OutAmount BIGINT NOT NULL DEFAULT 0 CHECK (ABS(OutAmount) <= 9223372036854775807),
+    InCost BIGINT NOT NULL DEFAULT 0 CHECK (ABS(InCost) <= 9223372036854775807),
+    OutCost BIGINT NOT NULL DEFAULT 0 CHECK (ABS(OutCost) <= 9223372036854775807),
     PRIMARY KEY (SessionID, ProductID, StockDate)
 ) WITHOUT_ROWID;
 CREATE VIEW vw_StockDayTotals AS
 SELECT SessionID, ProductID, NULLIF(StockDate, '9999-12-31') AS StockDate,
     StockIn / 10000.0 AS StockIn, StockOut / 10000.0 AS StockOut,
-    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount
+    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount,
+    InCost / 10000.0 AS InCost, OutCost / 10000.0 AS OutCost
 FROM StockDayTotals;
 CREATE TRIGGER tr_StockInfo_TotalsAdd AFTER INSERT ON data_StockInfo
 BEGIN
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
-    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER)
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InCost, NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutCost, NEW.OutAmount, 0) * 10000) AS INTEGER)
     WHERE NEW.SessionID IS NOT NULL AND NEW.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount;
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
 END;
 CREATE TRIGGER tr_StockInfo_TotalsTake AFTER DELETE ON data_StockInfo
 BEGIN
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
-    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER)
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InCost, OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutCost, OLD.OutAmount, 0) * 10000) AS INTEGER)
     WHERE OLD.SessionID IS NOT NULL AND OLD.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount;
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
 END;
-CREATE TRIGGER tr_StockInfo_TotalsMove AFTER UPDATE OF SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount ON data_StockInfo
-WHEN OLD.SessionID IS NOT NEW.SessionID OR OLD.ProductID IS NOT NEW.ProductID OR OLD.StockDate IS NOT NEW.StockDate OR OLD.StockIn IS NOT NEW.StockIn OR OLD.StockOut IS NOT NEW.StockOut OR OLD.InAmount IS NOT NEW.InAmount OR OLD.OutAmount IS NOT NEW.OutAmount
+CREATE TRIGGER tr_StockInfo_TotalsMove AFTER UPDATE OF SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost ON data_StockInfo
+WHEN OLD.SessionID IS NOT NEW.SessionID OR OLD.ProductID IS NOT NEW.ProductID OR OLD.StockDate IS NOT NEW.StockDate OR OLD.StockIn IS NOT NEW.StockIn OR OLD.StockOut IS NOT NEW.StockOut OR OLD.InAmount IS NOT NEW.InAmount OR OLD.OutAmount IS NOT NEW.OutAmount OR OLD.InCost IS NOT NEW.InCost OR OLD.OutCost IS NOT NEW.OutCost
 BEGIN
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
-    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER)
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT OLD.SessionID, OLD.ProductID, COALESCE(OLD.StockDate, '9999-12-31'), -CAST(round(COALESCE(OLD.StockIn, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.StockOut, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.InCost, OLD.InAmount, 0) * 10000) AS INTEGER), -CAST(round(COALESCE(OLD.OutCost, OLD.OutAmount, 0) * 10000) AS INTEGER)
     WHERE OLD.SessionID IS NOT NULL AND OLD.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount;
-    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
-    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER)
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
+    INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT NEW.SessionID, NEW.ProductID, COALESCE(NEW.StockDate, '9999-12-31'), CAST(round(COALESCE(NEW.StockIn, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.StockOut, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.InCost, NEW.InAmount, 0) * 10000) AS INTEGER), CAST(round(COALESCE(NEW.OutCost, NEW.OutAmount, 0) * 10000) AS INTEGER)
     WHERE NEW.SessionID IS NOT NULL AND NEW.ProductID IS NOT NULL
-    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount;
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = StockIn + excluded.StockIn, StockOut = StockOut + excluded.StockOut, InAmount = InAmount + excluded.InAmount, OutAmount = OutAmount + excluded.OutAmount, InCost = InCost + excluded.InCost, OutCost = OutCost + excluded.OutCost;
 END;
 -- [end]
 -- [postgresql]
@@ -216,7 +230,9 @@ CREATE TABLE StockDayTotals (
     StockOut BIGINT NOT NULL DEFAULT 0,
     InAmount BIGINT NOT NULL DEFAULT 0,
     OutAmount BIGINT NOT NULL DEFAULT 0,
-    PRIMARY KEY (SessionID, ProductID, StockDate) INCLUDE (StockIn, StockOut, InAmount, OutAmount)
+    InCost BIGINT NOT NULL DEFAULT 0,
+    OutCost BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (SessionID, ProductID, StockDate) INCLUDE (StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
 );
 CREATE TABLE StockTotalsQueue (
     SessionID INTEGER NOT NULL,
@@ -226,7 +242,9 @@ CREATE TABLE StockTotalsQueue (
     StockOut BIGINT NOT NULL,
     InAmount BIGINT NOT NULL,
     OutAmount BIGINT NOT NULL,
-    Fold BOOLEAN NOT NULL DEFAULT false
+    Fold BOOLEAN NOT NULL DEFAULT false,
+    InCost BIGINT NOT NULL,
+    OutCost BIGINT NOT NULL
 );
 -- what a look-up inside a save adds for one product, never a walk past the rows others emptied
 CREATE INDEX ix_StockTotalsQueue_Product ON StockTotalsQueue (SessionID, ProductID);
@@ -236,33 +254,36 @@ ALTER TABLE StockTotalsQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum
 CREATE VIEW vw_StockDayTotals AS
 SELECT SessionID, ProductID, NULLIF(StockDate, DATE '9999-12-31') AS StockDate,
     StockIn / 10000.0 AS StockIn, StockOut / 10000.0 AS StockOut,
-    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount
+    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount,
+    InCost / 10000.0 AS InCost, OutCost / 10000.0 AS OutCost
 FROM StockDayTotals
 UNION ALL
 SELECT SessionID, ProductID, NULLIF(StockDate, DATE '9999-12-31'), StockIn / 10000.0, StockOut / 10000.0,
-    InAmount / 10000.0, OutAmount / 10000.0
+    InAmount / 10000.0, OutAmount / 10000.0, InCost / 10000.0, OutCost / 10000.0
 FROM StockTotalsQueue WHERE NOT Fold;
 -- Queues what a statement added (StockAdded) and took away (StockRemoved), and marks the
 -- transaction's queue for its fold the first time.
 CREATE FUNCTION StockTotals_OfRows() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP IN ('DELETE', 'UPDATE') THEN
-        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
+        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
         SELECT r.SessionID, r.ProductID, COALESCE(r.StockDate, DATE '9999-12-31'),
             -CAST(round(COALESCE(r.StockIn, 0) * 10000) AS BIGINT), -CAST(round(COALESCE(r.StockOut, 0) * 10000) AS BIGINT),
-            -CAST(round(COALESCE(r.InAmount, 0) * 10000) AS BIGINT), -CAST(round(COALESCE(r.OutAmount, 0) * 10000) AS BIGINT)
+            -CAST(round(COALESCE(r.InAmount, 0) * 10000) AS BIGINT), -CAST(round(COALESCE(r.OutAmount, 0) * 10000) AS BIGINT),
+            -CAST(round(COALESCE(r.InCost, r.InAmount, 0) * 10000) AS BIGINT), -CAST(round(COALESCE(r.OutCost, r.OutAmount, 0) * 10000) AS BIGINT)
         FROM StockRemoved r WHERE r.SessionID IS NOT NULL AND r.ProductID IS NOT NULL;
     END IF;
     IF TG_OP IN ('INSERT', 'UPDATE') THEN
-        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
+        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
         SELECT r.SessionID, r.ProductID, COALESCE(r.StockDate, DATE '9999-12-31'),
             CAST(round(COALESCE(r.StockIn, 0) * 10000) AS BIGINT), CAST(round(COALESCE(r.StockOut, 0) * 10000) AS BIGINT),
-            CAST(round(COALESCE(r.InAmount, 0) * 10000) AS BIGINT), CAST(round(COALESCE(r.OutAmount, 0) * 10000) AS BIGINT)
+            CAST(round(COALESCE(r.InAmount, 0) * 10000) AS BIGINT), CAST(round(COALESCE(r.OutAmount, 0) * 10000) AS BIGINT),
+            CAST(round(COALESCE(r.InCost, r.InAmount, 0) * 10000) AS BIGINT), CAST(round(COALESCE(r.OutCost, r.OutAmount, 0) * 10000) AS BIGINT)
         FROM StockAdded r WHERE r.SessionID IS NOT NULL AND r.ProductID IS NOT NULL;
     END IF;
     IF current_setting('medivane.stock_totals', true) IS DISTINCT FROM 'queued' THEN
-        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, Fold)
-        VALUES (0, 0, DATE '9999-12-31', 0, 0, 0, 0, true);
+        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, Fold, InCost, OutCost)
+        VALUES (0, 0, DATE '9999-12-31', 0, 0, 0, 0, true, 0, 0);
         PERFORM set_config('medivane.stock_totals', 'queued', true);
     END IF;
     RETURN NULL;
@@ -280,14 +301,15 @@ BEGIN
     END IF;
     PERFORM set_config('medivane.stock_totals', '', true);
     WITH q AS MATERIALIZED (DELETE FROM StockTotalsQueue
-        RETURNING SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
-    INSERT INTO StockDayTotals AS t (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
-    SELECT SessionID, ProductID, StockDate, SUM(StockIn), SUM(StockOut), SUM(InAmount), SUM(OutAmount) FROM q
+        RETURNING SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    INSERT INTO StockDayTotals AS t (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, InCost, OutCost)
+    SELECT SessionID, ProductID, StockDate, SUM(StockIn), SUM(StockOut), SUM(InAmount), SUM(OutAmount), SUM(InCost), SUM(OutCost) FROM q
     GROUP BY SessionID, ProductID, StockDate
-    HAVING SUM(StockIn) <> 0 OR SUM(StockOut) <> 0 OR SUM(InAmount) <> 0 OR SUM(OutAmount) <> 0
+    HAVING SUM(StockIn) <> 0 OR SUM(StockOut) <> 0 OR SUM(InAmount) <> 0 OR SUM(OutAmount) <> 0 OR SUM(InCost) <> 0 OR SUM(OutCost) <> 0
     ORDER BY SessionID, ProductID, StockDate
     ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = t.StockIn + excluded.StockIn,
-        StockOut = t.StockOut + excluded.StockOut, InAmount = t.InAmount + excluded.InAmount, OutAmount = t.OutAmount + excluded.OutAmount;
+        StockOut = t.StockOut + excluded.StockOut, InAmount = t.InAmount + excluded.InAmount, OutAmount = t.OutAmount + excluded.OutAmount,
+        InCost = t.InCost + excluded.InCost, OutCost = t.OutCost + excluded.OutCost;
 END
 $$;
 CREATE FUNCTION StockTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$

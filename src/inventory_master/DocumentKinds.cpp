@@ -35,12 +35,18 @@ QList<DocumentKind> CheckedKinds(QList<DocumentKind> kinds) {
 const QList<DocumentKind>& DocumentKinds() {
     using S = StockMove;
     static const QList<DocumentKind> kinds = CheckedKinds({
-        {.type = QStringLiteral("SALES"), .numberPrefix = QStringLiteral("SV-"), .stock = S::Out},
+        {.type = QStringLiteral("SALES"),
+         .numberPrefix = QStringLiteral("SV-"),
+         .stock = S::Out,
+         .atAverageCost = true},
         // Held until the counter takes it: no stock moved, nothing posted, no prefix.
         {.type = QStringLiteral("PENDING"), .numberPrefix = {}, .stock = S::None, .posts = false},
         {.type = QStringLiteral("PURCHASE"), .numberPrefix = QStringLiteral("PV-"), .stock = S::In},
         {.type = QStringLiteral("PRETURN"), .numberPrefix = QStringLiteral("PR-"), .stock = S::Out},
-        {.type = QStringLiteral("SRETURN"), .numberPrefix = QStringLiteral("SR-"), .stock = S::In},
+        {.type = QStringLiteral("SRETURN"),
+         .numberPrefix = QStringLiteral("SR-"),
+         .stock = S::In,
+         .atAverageCost = true},
         {.type = QStringLiteral("ISSUE"),
          .numberPrefix = QStringLiteral("SO-"),
          .stock = S::Out,

@@ -24,6 +24,10 @@ struct DocumentKind {
     StockMove stock = StockMove::Out;
     bool posts = true;          // its documents post to the ledger (a posting class)
     bool storeDocument = false; // a document of the store itself (the stock vouchers)
+    // Its goods move at the product's moving average cost at the document's date (a sale, and
+    // a sales return bringing them back at it), which its posting takes as the cost of sales;
+    // every other kind moves them at its own amounts, the total it posts.
+    bool atAverageCost = false;
 
     bool movesStock() const { return stock != StockMove::None; }
 };

@@ -21,13 +21,16 @@ namespace inventory_master {
 namespace {
 
 // The stock rows as the triggers count them: a row without a date under 9999-12-31, one without
-// a session or product nowhere, each figure rounded to whole ten-thousandths before it is added.
+// a session or product nowhere, a row without its costs at its amounts, each figure rounded to
+// whole ten-thousandths before it is added.
 const char* const kStockRowsCounted =
     "SELECT SessionID, ProductID, COALESCE(StockDate, '9999-12-31') AS StockDate, "
     "CAST(round(COALESCE(StockIn, 0) * 10000) AS BIGINT) AS StockIn, "
     "CAST(round(COALESCE(StockOut, 0) * 10000) AS BIGINT) AS StockOut, "
     "CAST(round(COALESCE(InAmount, 0) * 10000) AS BIGINT) AS InAmount, "
-    "CAST(round(COALESCE(OutAmount, 0) * 10000) AS BIGINT) AS OutAmount "
+    "CAST(round(COALESCE(OutAmount, 0) * 10000) AS BIGINT) AS OutAmount, "
+    "CAST(round(COALESCE(InCost, InAmount, 0) * 10000) AS BIGINT) AS InCost, "
+    "CAST(round(COALESCE(OutCost, OutAmount, 0) * 10000) AS BIGINT) AS OutCost "
     "FROM data_StockInfo WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL";
 
 // The document lines as the rate figures count them: a line under its document's session, one of
@@ -58,25 +61,27 @@ QStringList CheckStockDayTotals(db::Connection& connection) {
             return qHashMulti(0, d.session, d.product, d.date);
         }
     };
-    // The rows' in, out and their values, then the stored ones.
-    std::unordered_map<Day, std::array<qint64, 8>, DayHash> days;
+    // The rows' in, out, their values and their costs, then the stored ones.
+    constexpr int kFigures = 6;
+    std::unordered_map<Day, std::array<qint64, 2 * kFigures>, DayHash> days;
     const auto add = [&](const QString& rows, int side) {
         db::readRaw(connection, db::Statement(rows), [&](const db::RawRow& r) {
-            std::array<qint64, 8>& sums =
+            std::array<qint64, 2 * kFigures>& sums =
                 days[Day{r.integer(0), r.integer(1), r.utf8(2).toByteArray()}];
-            for (int v = 0; v < 4; ++v)
+            for (int v = 0; v < kFigures; ++v)
                 if (__builtin_add_overflow(sums[side + v], r.integer(3 + v), &sums[side + v]))
                     throw db::DbError(QStringLiteral("A sum is too large for a whole number."),
                                       rows);
         });
     };
-    const QString figures = QStringLiteral(
-        "SELECT SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount FROM %1");
+    const QString figures =
+        QStringLiteral("SELECT SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, "
+                       "OutAmount, InCost, OutCost FROM %1");
     add(figures.arg(QStringLiteral("(%1) r").arg(QLatin1String(kStockRowsCounted))), 0);
-    add(figures.arg(QStringLiteral("StockDayTotals")), 4);
-    std::vector<std::pair<Day, std::array<qint64, 8>>> differing;
+    add(figures.arg(QStringLiteral("StockDayTotals")), kFigures);
+    std::vector<std::pair<Day, std::array<qint64, 2 * kFigures>>> differing;
     for (const auto& [day, sums] : days)
-        if (sums[0] != sums[4] || sums[1] != sums[5] || sums[2] != sums[6] || sums[3] != sums[7])
+        if (!std::equal(sums.begin(), sums.begin() + kFigures, sums.begin() + kFigures))
             differing.emplace_back(day, sums);
     std::sort(differing.begin(), differing.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -85,14 +90,15 @@ QStringList CheckStockDayTotals(db::Connection& connection) {
         const auto n = [&sums](int i) { return ledger::TenThousandthsText(sums[i]); };
         const QString date = QString::fromUtf8(day.date);
         findings << QStringLiteral("Stock totals of product %1 in session %2, %3: in %4 and out %5 "
-                                   "(values %6 and %7) "
-                                   "stored, the stock rows give %8 and %9 (values %10 and %11)")
+                                   "(values %6 and %7, at cost %8 and %9) stored, the stock rows "
+                                   "give %10 and %11 (values %12 and %13, at cost %14 and %15)")
                         .arg(day.product)
                         .arg(day.session)
                         .arg(date == QLatin1String("9999-12-31")
                                  ? QStringLiteral("no date")
                                  : QStringLiteral("day %1").arg(date))
-                        .arg(n(4), n(5), n(6), n(7), n(0), n(1), n(2), n(3));
+                        .arg(n(6), n(7), n(8), n(9), n(10), n(11), n(0), n(1), n(2))
+                        .arg(n(3), n(4), n(5));
     }
     return findings;
 }
@@ -102,9 +108,9 @@ void RebuildStockDayTotals(db::Connection& connection) {
     connection.execute(
         QStringLiteral(
             "INSERT INTO StockDayTotals (SessionID, ProductID, StockDate, StockIn, StockOut, "
-            "InAmount, "
-            "OutAmount) SELECT SessionID, ProductID, StockDate, SUM(StockIn), SUM(StockOut), "
-            "SUM(InAmount), SUM(OutAmount) FROM (%1) r GROUP BY SessionID, ProductID, StockDate")
+            "InAmount, OutAmount, InCost, OutCost) SELECT SessionID, ProductID, StockDate, "
+            "SUM(StockIn), SUM(StockOut), SUM(InAmount), SUM(OutAmount), SUM(InCost), "
+            "SUM(OutCost) FROM (%1) r GROUP BY SessionID, ProductID, StockDate")
             .arg(QLatin1String(kStockRowsCounted)));
 }
 

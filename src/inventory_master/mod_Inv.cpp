@@ -109,19 +109,21 @@ void AddDocumentStockEntries(db::Connection& connection, const QDate& stockDate,
                              const QList<StockEntry>& entries, qint64 documentID,
                              const QString& stockType) {
     QVariantList values;
-    values.reserve(entries.size() * 11);
-    for (const StockEntry& e : entries)
+    values.reserve(entries.size() * 13);
+    for (const StockEntry& e : entries) {
+        const double cost = e.cost.value_or(e.amount);
         values << stockDate << sessionID << stockDate << e.productID
                << (e.isStockIn ? e.quantity : 0.0) << (e.isStockIn ? 0.0 : e.quantity) << e.unitCost
                << (e.isStockIn ? e.amount : 0.0) << (e.isStockIn ? 0.0 : e.amount) << documentID
-               << stockType;
+               << stockType << (e.isStockIn ? cost : 0.0) << (e.isStockIn ? 0.0 : cost);
+    }
     connection.insertRows(
         QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, "
                        "ProductID, StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, "
-                       "Type) VALUES "),
+                       "Type, InCost, OutCost) VALUES "),
         QStringLiteral("(?, ?, COALESCE((SELECT DailyBalancesId FROM DailyBalances WHERE "
-                       "DailyDate = ?), 0), ?, ?, ?, ?, ?, ?, ?, ?)"),
-        11, values);
+                       "DailyDate = ?), 0), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        13, values);
 }
 
 std::optional<double> GetOpeningStockQty(db::Connection& connection, int sessionID,

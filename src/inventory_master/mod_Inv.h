@@ -45,7 +45,8 @@ void DeleteStockEntries(db::Connection& connection, qint64 documentID, int sessi
 // Writes one stock row as given, validating, computing and rounding nothing: the date's day,
 // the session, the working date's key (0 when the date was never opened), the product, the unit
 // cost, the document and its type; an in row carries `quantity` and `amount` in StockIn and
-// InAmount, an out row in StockOut and OutAmount, the other pair 0.
+// InAmount, an out row in StockOut and OutAmount, the other pair 0. It keeps no cost of its own:
+// the row counts at its amount.
 void AddStockEntry(db::Connection& connection, const QDate& stockDate, int sessionID,
                    qint64 dailyBalancesID, qint64 productID, bool isStockIn, double quantity,
                    double unitCost, double amount, qint64 documentID, const QString& stockType);
@@ -57,13 +58,16 @@ struct StockEntry {
     double quantity = 0;
     double unitCost = 0;
     double amount = 0;
+    // The value at cost with which the row moves the stock (InCost or OutCost by its side); none:
+    // its amount.
+    std::optional<double> cost{};
 };
 
 // Writes the stock rows of one document, each as AddStockEntry writes it, in their order and in
 // one statement (as many as a very long document needs): the date's day, the session, the working
 // date's key (that of `stockDate` in DailyBalances, read by the statement itself; 0 when the date
-// was never opened), each entry's product, quantity, unit cost and amount, the document and its
-// type.
+// was never opened), each entry's product, quantity, unit cost, amount and value at cost (on its
+// side, 0 on the other), the document and its type.
 void AddDocumentStockEntries(db::Connection& connection, const QDate& stockDate, int sessionID,
                              const QList<StockEntry>& entries, qint64 documentID,
                              const QString& stockType);

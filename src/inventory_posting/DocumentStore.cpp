@@ -6,6 +6,8 @@
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/PostingDocument.h"
+#include "ledger/Posting.h"
+#include "ledger/StockCost.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
@@ -29,6 +31,14 @@ namespace inventory_posting {
 namespace {
 
 using StoreColumns = QList<std::pair<QString, QVariant>>;
+using ledger::LineCost;
+
+// What a stored line of a sale or a return took at cost, for the same line saved again; no cost
+// for a line that took none (stored before costs were kept, or not found).
+struct KeptCost {
+    std::optional<double> cost{};
+    double rate = 0;
+};
 
 const InventoryKind& kindOf(const InventoryDocument& d) {
     if (!d.kind)
@@ -250,12 +260,68 @@ StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const Inventory
     return cols;
 }
 
+// A line's amount as its stock row records it: as the window holds it, or its quantity times its
+// rate to the cent.
+double lineAmount(const InventoryLine& l) {
+    return l.amount.value_or(db::roundAmount(l.quantity * l.unitRate));
+}
+
+// What a document that moves its goods at its own amounts posts for them (a purchase and its
+// return their total to the cent, the stock vouchers their gross), spread over its lines by
+// their amounts, so that its stock rows carry exactly what its posting takes into or out of the
+// inventory accounts; nothing for a total of 0 or less, which posts no line.
+QList<LineCost> ownAmountCosts(const InventoryDocument& d, double total) {
+    QList<double> weights;
+    for (const InventoryLine& l : d.lines)
+        weights << lineAmount(l);
+    const QList<double> parts = ledger::SplitAmount(total > 0 ? total : 0.0, weights);
+    QList<LineCost> costs;
+    for (qsizetype i = 0; i < d.lines.size(); ++i)
+        costs << LineCost{d.lines.at(i).unitRate, parts.at(i)};
+    return costs;
+}
+
+QList<LineCost> ownAmountCosts(const InventoryDocument& d) {
+    return ownAmountCosts(d, factsOf(d).storeDocument ? db::roundHalfEven(d.grossAmount, 4)
+                                                      : db::roundAmount(d.totalAmount));
+}
+
+// The costs of a sale's or a return's lines over the stock at cost at its date (its own rows not
+// counted), each line that stands as it was stored keeping what it took then. When they come to
+// nothing (no product with a cost, lines of no rate) the posting takes the document's total as
+// the cost of its goods, and so do its stock rows.
+QList<LineCost> averageCosts(const InventoryDocument& d, const QList<KeptCost>& kept,
+                             const QHash<qint64, ledger::StockAtCost>& stock) {
+    QList<ledger::CostedLine> lines;
+    const bool comesIn = factsOf(d).stock == StockMove::In;
+    for (qsizetype i = 0; i < d.lines.size(); ++i) {
+        const InventoryLine& l = d.lines.at(i);
+        ledger::CostedLine line{.productId = l.productId,
+                                .quantity = l.quantity,
+                                .unitRate = l.unitRate,
+                                .comesIn = comesIn};
+        if (i < kept.size() && kept.at(i).cost) {
+            line.keptCost = kept.at(i).cost;
+            line.keptRate = kept.at(i).rate;
+        }
+        lines << line;
+    }
+    const QList<LineCost> costs = ledger::CostLines(lines, stock);
+    double total = 0;
+    for (const LineCost& cost : costs)
+        total += cost.cost;
+    if (db::roundHalfEven(total, 4) > 0)
+        return costs;
+    return ownAmountCosts(d, d.totalAmount);
+}
+
 // The lines in the window's order, then their stock rows (none on pending sales), each in one
-// statement; a purchase then sets the prices its lines set.
+// statement, each row with the value at cost `costs` gives its line; a purchase then sets the
+// prices its lines set.
 // The first `kept` lines are stored already (an update's lines as they were): only the lines
 // after them are inserted, while the stock rows are those of every line.
 void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
-                 qsizetype kept = 0) {
+                 const QList<LineCost>& costs, qsizetype kept = 0) {
     if (d.lines.isEmpty())
         return;
     const StoreRules& r = rulesOf(d);
@@ -285,9 +351,11 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
         return;
     QList<inventory_master::StockEntry> stock;
     stock.reserve(d.lines.size());
-    for (const InventoryLine& l : d.lines)
-        stock.append({l.productId, facts.stock == StockMove::In, l.quantity, l.unitRate,
-                      l.amount.value_or(db::roundAmount(l.quantity * l.unitRate))});
+    for (qsizetype i = 0; i < d.lines.size(); ++i) {
+        const InventoryLine& l = d.lines.at(i);
+        stock.append({l.productId, facts.stock == StockMove::In, l.quantity, costs.at(i).rate,
+                      lineAmount(l), costs.at(i).cost});
+    }
     inventory_master::AddDocumentStockEntries(c, d.date, static_cast<int>(d.sessionId), stock,
                                               salesId, typeOf(d));
 }
@@ -332,6 +400,65 @@ qsizetype replaceChangedLines(db::Connection& c, qint64 salesId, const Inventory
 }
 
 const QString kProducts = QStringLiteral("gen_ProductsInfo");
+
+// The costs of the document's lines as its stock rows keep them: a sale's and a return's at the
+// average cost (`kept` the costs its stored lines took, `stock` the stock at cost at its date),
+// every other kind's at its own amounts; none for a kind that moves no stock.
+QList<LineCost> linesCosts(const InventoryDocument& d, const QList<KeptCost>& kept,
+                           const QHash<qint64, ledger::StockAtCost>& stock) {
+    const DocumentKind& facts = factsOf(d);
+    if (!facts.movesStock())
+        return {};
+    return facts.atAverageCost ? averageCosts(d, kept, stock) : ownAmountCosts(d);
+}
+
+// What a sale's or a return's stock rows carry at cost, the cost of its goods its posting takes;
+// none for another kind.
+std::optional<double> costsTotal(const InventoryDocument& d, const QList<LineCost>& costs) {
+    if (!factsOf(d).atAverageCost)
+        return std::nullopt;
+    double total = 0;
+    for (const LineCost& cost : costs)
+        total += cost.cost;
+    return db::roundHalfEven(total, 4);
+}
+
+// The costs the stored lines of a sale or a return took, matched to the document's lines: each
+// line whose product and quantity a stored stock row of the document shows (the first not
+// matched yet, in their order) keeps that row's cost and rate. Read with the next statement that
+// is waited for; `kept` is filled then, one entry per line of `d`.
+void readKeptCosts(db::Connection& c, qint64 salesId, int sessionId, const QString& type,
+                   const InventoryDocument& d, QList<KeptCost>& kept) {
+    kept = QList<KeptCost>(d.lines.size());
+    c.queryLater(
+        db::Statement(
+            QStringLiteral("SELECT ProductID, COALESCE(StockIn, 0) + COALESCE(StockOut, 0) AS "
+                           "Quantity, UnitCost, CASE WHEN InCost IS NULL AND OutCost IS NULL THEN "
+                           "NULL ELSE COALESCE(InCost, 0) + COALESCE(OutCost, 0) END AS Cost "
+                           "FROM data_StockInfo WHERE VoucherID = ? AND SessionID = ? AND Type = "
+                           "? ORDER BY StockInfoID"),
+            {salesId, sessionId, type}),
+        [&kept, lines = d.lines](const db::RecordSet& read) {
+            db::RecordSet rows = read.clone();
+            QList<bool> taken(rows.recordCount(), false);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                int at = 0;
+                for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++at) {
+                    if (taken.at(at) || rows.isNull(QStringLiteral("Cost")) ||
+                        rows.integer(QStringLiteral("ProductID")) != lines.at(i).productId ||
+                        !db::sameStoredFigure(rows.number(QStringLiteral("Quantity")),
+                                              lines.at(i).quantity))
+                        continue;
+                    taken[at] = true;
+                    kept[i] = {rows.number(QStringLiteral("Cost")),
+                               rows.isNull(QStringLiteral("UnitCost"))
+                                   ? 0.0
+                                   : rows.number(QStringLiteral("UnitCost"))};
+                    break;
+                }
+            }
+        });
+}
 
 // The products the document's lines name, each once.
 QList<qint64> productsOf(const InventoryDocument& d) {
@@ -468,6 +595,13 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
     const bool posts = factsOf(document).posts;
     db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), type, document.sessionId, kProducts,
                          productsOf(document));
+    // A sale's or a return's goods cost what the stock held at its date, read under the
+    // products' locks with the header's insert.
+    QHash<qint64, ledger::StockAtCost> stock;
+    if (factsOf(document).atAverageCost)
+        ledger::ReadStockAtCost(
+            c, static_cast<int>(document.sessionId), document.date, productsOf(document),
+            [&stock](const QHash<qint64, ledger::StockAtCost>& read) { stock = read; });
     // The number is the series' highest + 1, taken by the insert itself: a statement after the
     // series' lock, so it sees every number another workstation took before it.
     QStringList names;
@@ -503,9 +637,11 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
     document.salesVNo = inserted.integer(QStringLiteral("SalesVNo"));
     if (!document.remarksNamingNumber.isEmpty())
         document.remarks = inserted.text(QStringLiteral("Remarks"));
-    insertLines(c, salesId, document);
+    const QList<LineCost> costs = linesCosts(document, {}, stock);
+    insertLines(c, salesId, document, costs);
     checkLines(c, document);
     const WrittenDocument written(c, inserted);
+    const WrittenCost cost(c, salesId, costsTotal(document, costs));
     if (posts && !postingOf(posting, type).AddVoucher(c, salesId))
         return 0;
     // The lines' check, if nothing sent it yet, refuses here.
@@ -527,6 +663,11 @@ bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
         values << value;
     }
     values << salesId;
+    // What a sale's or a return's lines took at cost, read with the header's update before its
+    // stock rows go.
+    QList<KeptCost> kept;
+    if (facts.atAverageCost)
+        readKeptCosts(c, salesId, stored.sessionId, stored.type, document, kept);
     if (c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?")
                       .arg(sets.join(QStringLiteral(", "))),
                   values) == 0)
@@ -534,8 +675,19 @@ bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
     // The stock rows are those of the session the document was stored in.
     if (facts.movesStock())
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
-    insertLines(c, salesId, document, replaceChangedLines(c, salesId, document));
+    // A line whose product or quantity changed costs what the stock held at the document's date
+    // without the document, read with the lines' next statement.
+    QHash<qint64, ledger::StockAtCost> stock;
+    if (facts.atAverageCost &&
+        std::any_of(kept.cbegin(), kept.cend(), [](const KeptCost& k) { return !k.cost; }))
+        ledger::ReadStockAtCost(
+            c, static_cast<int>(document.sessionId), document.date, productsOf(document),
+            [&stock](const QHash<qint64, ledger::StockAtCost>& read) { stock = read; });
+    const qsizetype unchanged = replaceChangedLines(c, salesId, document);
+    const QList<LineCost> costs = linesCosts(document, kept, stock);
+    insertLines(c, salesId, document, costs, unchanged);
     checkLines(c, document);
+    const WrittenCost cost(c, salesId, costsTotal(document, costs));
     if (facts.posts && !postingOf(posting, type).UpdateVoucher(c, salesId))
         return false;
     // The lines' check, if nothing sent it yet, refuses here.

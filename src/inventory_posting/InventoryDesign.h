@@ -114,11 +114,12 @@ public:
     virtual bool acceptsShortStock(const QString& product, QWidget* window) const;
     // While editing, whether a line may also take what the stored document holds of the product.
     virtual bool storedStockTakenBack() const { return true; }
-    // Whether a chosen product proposes the kind's own rate (`proposedRate`, no value leaving the
-    // box empty) rather than the prices of the rate boxes.
+    // Whether a chosen product proposes the kind's own rate (`proposedRate`, for a document of
+    // that session and date; no value leaving the box empty) rather than the prices of the rate
+    // boxes.
     virtual bool proposesOwnRate() const { return false; }
-    virtual std::optional<double> proposedRate(qint64 sessionId, qint64 productId,
-                                               bool byCode) const {
+    virtual std::optional<double> proposedRate(qint64 sessionId, const QDate& date,
+                                               qint64 productId, bool byCode) const {
         return std::nullopt;
     }
     // The kind's own checks of a line's rates (`rates`, the rate boxes' values in their order),

@@ -120,6 +120,7 @@ private:
         }
         DataForm* owner() const override { return &w_; }
         qint64 sessionId() const override { return w_.sessionId(); }
+        QDate documentDate() const override { return w_.dtp_Date->date(); }
         qint64 currentKey() const override { return w_.currentKey(); }
         void proposeRemarksIn(QWidget* box) override { w_.proposeRemarksIn(box); }
 

@@ -4,6 +4,7 @@
 #include "frame/FormLayout.h"
 #include "frame/Formulas.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -32,8 +33,9 @@ public:
     virtual bool guarded(const QString& action, const std::function<void()>& work) = 0;
     // The window as the frame's blocks and groups join it, the parent of a part's own controls.
     virtual DataForm* owner() const = 0;
-    // The document's session, and the stored record shown (0 for none).
+    // The document's session and date, and the stored record shown (0 for none).
     virtual qint64 sessionId() const = 0;
+    virtual QDate documentDate() const = 0;
     virtual qint64 currentKey() const = 0;
     // New proposes the remarks in this box of the part's.
     virtual void proposeRemarksIn(QWidget* box) = 0;

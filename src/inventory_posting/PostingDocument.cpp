@@ -86,6 +86,38 @@ WrittenDocument::~WrittenDocument() {
     gWrittenDocument.reset();
 }
 
+namespace {
+
+// The cost a save wrote into a document's stock rows in the open transaction.
+struct CostWritten {
+    const db::Connection* connection = nullptr;
+    quint64 transaction = 0;
+    qint64 salesId = 0;
+    double cost = 0;
+};
+thread_local std::optional<CostWritten> gWrittenCost;
+
+// The cost of the document's goods: as its save wrote it in this transaction, else read from
+// its stock rows.
+double costOfGoods(db::Connection& c, qint64 salesId) {
+    if (const std::optional<CostWritten>& w = gWrittenCost;
+        w && w->connection == &c && w->salesId == salesId && w->transaction != 0 &&
+        w->transaction == c.transactionNumber())
+        return w->cost;
+    return ledger::GetCostOfSales(c, salesId);
+}
+
+} // namespace
+
+WrittenCost::WrittenCost(db::Connection& c, qint64 salesId, std::optional<double> cost) {
+    if (cost)
+        gWrittenCost = CostWritten{&c, c.transactionNumber(), salesId, *cost};
+}
+
+WrittenCost::~WrittenCost() {
+    gWrittenCost.reset();
+}
+
 std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId) {
     if (const std::optional<Written>& w = gWrittenDocument;
         w && w->connection == &c && w->salesId == salesId && w->transaction != 0 &&
@@ -155,7 +187,7 @@ void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument&
         return;
     AccountConfigured(gPurchaseAccount, "Purchase");
     AccountConfigured(gCGSAccount, "CGS");
-    const double cost = ledger::GetCostOfSales(c, d.salesId);
+    const double cost = costOfGoods(c, d.salesId);
     const double amount = cost > 0 ? cost : d.totalAmount;
     const double purchase = out ? amount : -amount;
     lines.append({ConfiguredAccount(gPurchaseAccount), purchase, remarks, 0});

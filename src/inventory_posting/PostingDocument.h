@@ -63,6 +63,18 @@ public:
     WrittenDocument& operator=(const WrittenDocument&) = delete;
 };
 
+// The cost of a sale's or a return's goods as its save wrote it into their stock rows, in the
+// open transaction on `c`: while this lives, the posting of that document in the same
+// transaction takes it from here (AddCostLines) rather than reading the rows back. Nothing for no
+// cost (another kind).
+class WrittenCost {
+public:
+    WrittenCost(db::Connection& c, qint64 salesId, std::optional<double> cost);
+    ~WrittenCost();
+    WrittenCost(const WrittenCost&) = delete;
+    WrittenCost& operator=(const WrittenCost&) = delete;
+};
+
 // A configured account (a settings global) as a whole number; 0 when not configured.
 qint64 ConfiguredAccount(double setting);
 
@@ -103,10 +115,11 @@ void AddClosingLines(VoucherLines& lines, const PostingDocument& d, LineSide goo
                      const char* discountName, const QString& remarks);
 
 // The cost of the document's goods, with cost posting on (gAutoPostCGSVoucher; nothing when off):
-// the purchase and the cost of goods sold accounts required, in that order, then the cost of the
-// lines (ledger::GetCostOfSales), or the document's total when they have none, on two lines:
-// for goods going out (`out`) the purchase account credited and the CGS account debited, for
-// goods coming back the other way round.
+// the purchase and the cost of goods sold accounts required, in that order, then the cost its
+// stock rows carry (WrittenCost, or ledger::GetCostOfSales: what its save costed them at, so that
+// a document posted again posts the cost it posted), or the document's total when they carry
+// none, on two lines: for goods going out (`out`) the purchase account credited and the CGS
+// account debited, for goods coming back the other way round.
 void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d, bool out,
                   const QString& remarks);
 

@@ -234,8 +234,8 @@ void ProductLineEntry::productChosen() {
         const bool byCode = product_->box()->hasFocus();
         fields_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
-            const std::optional<double> rate =
-                design_.proposedRate(fields_.sessionId(), combo->boundId(), byCode);
+            const std::optional<double> rate = design_.proposedRate(
+                fields_.sessionId(), fields_.documentDate(), combo->boundId(), byCode);
             if (rate)
                 rateBoxes_.first()->setValue(*rate);
             else

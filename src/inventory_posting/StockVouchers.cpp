@@ -2,12 +2,13 @@
 
 #include "frame/SaveChecks.h"
 #include "frame/Settings.h"
-#include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Issue.h"
 #include "inventory_posting/InventoryHeader.h"
 #include "inventory_posting/InventoryTotals.h"
 #include "inventory_posting/ProductLineEntry.h"
+#include "ledger/StockCost.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Rounding.h"
 #include "platform/ui/MessageBox.h"
 
 namespace inventory_posting {
@@ -53,8 +54,10 @@ InventoryKind stockVoucherKind(const QString& type, const QString& heading,
 // A document of the store itself: no party and no customer name, one total with no expense,
 // discount or cash, the edit lock from ReadOnly, and the prerequisites of the session, the date,
 // the business unit and the product alone. A product chosen by its code proposes the rate of the
-// most recent purchase line of it ("0" for none), one chosen from the list its average sale rate
-// in the session (none: no rate).
+// most recent purchase line of it ("0" for none), one chosen from the list what it costs: its
+// average cost at the voucher's date, as a sale would cost it (the goods move at cost, never at
+// a sale rate), or the rate of its most recent purchase line when it has no cost (none: no
+// rate).
 class StockVoucher : public InventoryDesign {
 public:
     explicit StockVoucher(InventoryKind kind) : InventoryDesign(std::move(kind)) {}
@@ -96,12 +99,17 @@ public:
     bool checksStock() const override { return false; }
     bool proposesOwnRate() const override { return true; }
     bool storedAmountsInCents() const override { return true; }
-    std::optional<double> proposedRate(qint64 sessionId, qint64 productId,
+    std::optional<double> proposedRate(qint64 sessionId, const QDate& date, qint64 productId,
                                        bool byCode) const override {
         if (byCode)
             return LastPurchaseRate(productId);
-        return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId),
-                                                    productId);
+        const double cost = ledger::MovingAverageCost(
+            ledger::GetStockAtCost(db::current(), static_cast<int>(sessionId), date, {productId})
+                .value(productId));
+        if (cost > 0)
+            return db::roundAmount(cost);
+        const double purchase = LastPurchaseRate(productId);
+        return purchase > 0 ? std::optional<double>(purchase) : std::nullopt;
     }
     QList<frame::Check> saveChecks(const QList<frame::Check>& party,
                                    const QList<frame::Check>& amounts, QDate date, QWidget* dateBox,

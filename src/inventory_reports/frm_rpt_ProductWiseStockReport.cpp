@@ -30,8 +30,10 @@ QString codeDashTitle(db::Engine engine) {
 }
 
 // Every product of the products view with its sums: the quantities from the movement ledger
-// (styles B and C), or (valued) the cost view's movements with the closing quantity valued at
-// the purchase price, the opening rows counted only for a summed opening above 0.
+// (styles B and C), or (valued) the movements at cost with the closing quantity valued at the
+// current purchase price, the opening rows counted only for a summed opening above 0. Report D's
+// stock type tests the closing value at cost, the stock's value as the ledger took it, so a
+// product with none left is of zero stock whatever its purchase price is now.
 db::Statement stockListStatement(StockStyle style, const StockReportChoices& c, db::Engine engine) {
     const bool valued = style == StockStyle::ReportA || style == StockStyle::ReportD ||
                         style == StockStyle::ReOrderLevel;
@@ -69,27 +71,29 @@ db::Statement stockListStatement(StockStyle style, const StockReportChoices& c, 
 
 // The products sold in the period: the net quantity sold (sales less their returns), what it
 // was sold for less what the returns gave back (a returned item earns nothing, as its cost is
-// not counted either), its cost at the purchase price and the difference.
+// not counted either), its cost of sales as the ledger took it (what the sales took out of the
+// stock at cost less what the returns brought back) and the difference, the gross profit the
+// ledger's sales, sales return and cost of goods sold accounts show.
 db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engine) {
     const stock::StockFilter& f = c.filter;
     const QString sold =
         QStringLiteral("(SUM(COALESCE(s.StockOut, 0)) - SUM(COALESCE(s.StockIn, 0)))");
     const QString takings =
         QStringLiteral("(SUM(COALESCE(s.OutAmount, 0)) - SUM(COALESCE(s.InAmount, 0)))");
-    db::Statement s(
-        QStringLiteral("SELECT s.ProductID, ") + codeDashTitle(engine) +
-        QStringLiteral(
-            ", %1 AS StockOut, %2 AS OutAmount, %1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
-            "%2 - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
-            "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON p.ProductID = s.ProductID "
-            "WHERE s.Type IN ('SALES', 'SRETURN')")
-            .arg(sold, takings));
+    const QString cost = QStringLiteral("(SUM(COALESCE(s.OutCost, s.OutAmount, 0)) - "
+                                        "SUM(COALESCE(s.InCost, s.InAmount, 0)))");
+    db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeDashTitle(engine) +
+                    QStringLiteral(", %1 AS StockOut, %2 AS OutAmount, %3 AS UnitCostAmount, "
+                                   "%2 - %3 AS GrossProfit "
+                                   "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON "
+                                   "p.ProductID = s.ProductID "
+                                   "WHERE s.Type IN ('SALES', 'SRETURN')")
+                        .arg(sold, takings, cost));
     if (f.session > 0)
         s.add(QStringLiteral(" AND s.SessionID = ?"), {f.session});
     s.addWholeDays(QStringLiteral("s.StockDate"), f.from, f.to);
     stock::AddProductConditions(s, f, QStringLiteral("p"));
-    s.add(QStringLiteral(
-        " GROUP BY s.ProductID, p.ProductCode, p.ProductTitle, p.UnitPrice HAVING 0 = 0"));
+    s.add(QStringLiteral(" GROUP BY s.ProductID, p.ProductCode, p.ProductTitle HAVING 0 = 0"));
     s.add(stockTypeCondition(c.stockType, sold));
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, s.ProductID"));
 }
@@ -165,14 +169,18 @@ frame::ReportSpec ProductWiseStockReport() {
     criteria << ProductFilterPanel::criteria();
     const QList<P> common{P::CompanyName, P::Criteria, P::LetterHeadFooter};
     const QList<P> formZero = common + QList<P>{P(P::Value, 0)};
+    // The valued styles value the closing stock at the product's purchase price of today, and
+    // say so.
     const QString stockTitle = QStringLiteral("All Products Stock Report");
+    const QString valuedTitle =
+        QStringLiteral("All Products Stock Report (Valued At Current Purchase Price)");
     return {.name = "frm_rpt_ProductWiseStockReport",
             .caption = "  All Products Stock Report",
             .heading = "All Products Stock Report",
             .title = stockTitle,
             .styles = {{.caption = "Stock Report A",
                         .layout = "StockReportA",
-                        .title = stockTitle,
+                        .title = valuedTitle,
                         .parameters = formZero},
                        {.caption = "Stock Report B",
                         .layout = "StockReportB",
@@ -184,7 +192,7 @@ frame::ReportSpec ProductWiseStockReport() {
                         .parameters = common},
                        {.caption = "Stock Report D",
                         .layout = "StockReportD",
-                        .title = stockTitle,
+                        .title = valuedTitle,
                         .parameters = common},
                        {.caption = "Gross Profit Report",
                         .layout = "GrossProfit",
@@ -192,7 +200,8 @@ frame::ReportSpec ProductWiseStockReport() {
                         .parameters = common + QList<P>{P(P::Value, false)}},
                        {.caption = "Re-Order Level Report",
                         .layout = "StockReportA",
-                        .title = "All Products Stock Re-Order Level Report",
+                        .title = "All Products Stock Re-Order Level Report (Valued At Current "
+                                 "Purchase Price)",
                         .parameters = formZero}},
             .statement = productWiseStockStatement,
             .pieces = productWiseStockPieces,

@@ -3,6 +3,8 @@
 #include "ledger/LedgerSql.h"
 #include "ledger/MonthlyBalances.h"
 
+#include "frame/Settings.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -117,7 +119,86 @@ QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
     return findings;
 }
 
+// The configured account of a setting as a whole number; 0 when not configured.
+qint64 configured(double setting) {
+    return static_cast<qint64>(std::llround(setting));
+}
+
+// An amount the database summed, to the 4 decimals it is stored with.
+double summed(const db::RecordSet& rs, const QString& field) {
+    return rs.isNull(field) ? 0.0 : std::round(rs.number(field) * 10000.0) / 10000.0;
+}
+
 } // namespace
+
+QStringList CheckInventoryAtCost(db::Connection& connection) {
+    const qint64 purchase = configured(gPurchaseAccount);
+    const qint64 cgs = configured(gCGSAccount);
+    if (purchase == 0 || cgs == 0)
+        return {};
+    const QString signedAmount = signedAmountSql(QStringLiteral("d"));
+    // The inventory account each kind of document posts its goods to: a purchase return to the
+    // purchase return account, a stock in voucher to the stock in account, every other kind to
+    // the purchase account. A kind whose account is not configured now is left out: where its
+    // documents posted is not known.
+    const QString kindsAccount = QStringLiteral(
+        "(CASE WHEN %1.Type = 'PRETURN' THEN CAST(? AS INTEGER) WHEN %1.Type = 'RECEIVE' THEN "
+        "CAST(? AS INTEGER) ELSE CAST(? AS INTEGER) END)");
+    const QVariantList accounts{configured(gPurchaseRAccount), configured(gStockInAccount),
+                                purchase};
+    // Per session, what the inventory documents' own vouchers took into and out of their
+    // inventory account and the cost of goods sold account, beside what their stock rows moved
+    // at cost and what the sales and returns among them moved. A sale or a return posted while
+    // cost posting was off took no cost and is left out.
+    db::Statement s(
+        QStringLiteral(
+            "SELECT h.SessionID, SUM(COALESCE(l.Inventory, 0)) AS Inventory, "
+            "SUM(COALESCE(l.Sold, 0)) AS Sold, SUM(COALESCE(r.Stock, 0)) AS Stock, "
+            "SUM(COALESCE(r.SoldCost, 0)) AS SoldCost FROM data_SalesInfo h "
+            "LEFT OUTER JOIN (SELECT i.SalesID, SUM(CASE WHEN d.AccountNo = %1 THEN %2 ELSE 0 "
+            "END) AS Inventory, SUM(CASE WHEN d.AccountNo = ? THEN %2 ELSE 0 END) AS Sold, "
+            "SUM(CASE WHEN d.AccountNo = ? THEN 1 ELSE 0 END) AS SoldLines "
+            "FROM data_SalesInfo i INNER JOIN VoucherDetails d ON d.VoucherID = "
+            "i.AccountVoucherID GROUP BY i.SalesID) l ON l.SalesID = h.SalesID ")
+            .arg(kindsAccount.arg(QStringLiteral("i")), signedAmount),
+        accounts);
+    s.params << cgs << cgs;
+    s.add(QStringLiteral(
+              "LEFT OUTER JOIN (SELECT t.VoucherID, t.SessionID, t.Type, "
+              "SUM(COALESCE(t.InCost, t.InAmount, 0) - COALESCE(t.OutCost, t.OutAmount, 0)) AS "
+              "Stock, SUM(CASE WHEN t.Type = 'SALES' THEN COALESCE(t.OutCost, t.OutAmount, 0) "
+              "WHEN t.Type = 'SRETURN' THEN -COALESCE(t.InCost, t.InAmount, 0) ELSE 0 END) AS "
+              "SoldCost FROM data_StockInfo t GROUP BY t.VoucherID, t.SessionID, t.Type) r ON "
+              "r.VoucherID = h.SalesID AND r.SessionID = h.SessionID AND r.Type = h.Type "
+              "WHERE h.AccountVoucherID IS NOT NULL AND %1 <> 0 AND (h.Type NOT IN ('SALES', "
+              "'SRETURN') OR COALESCE(l.SoldLines, 0) > 0) GROUP BY h.SessionID ORDER BY "
+              "h.SessionID")
+              .arg(kindsAccount.arg(QStringLiteral("h"))),
+          accounts);
+    db::RecordSet sessions = connection.query(s);
+    QStringList findings;
+    const auto amount = [](double a) { return QString::number(a, 'f', 4); };
+    for (sessions.moveFirst(); !sessions.eof(); sessions.moveNext()) {
+        const QString session =
+            sessions.isNull(QStringLiteral("SessionID"))
+                ? QStringLiteral("(none)")
+                : QString::number(sessions.integer(QStringLiteral("SessionID")));
+        const double ledger = summed(sessions, QStringLiteral("Inventory"));
+        const double stock = summed(sessions, QStringLiteral("Stock"));
+        if (std::fabs(ledger - stock) >= 0.00005)
+            findings << QStringLiteral("The inventory accounts of session %1 took %2 from the "
+                                       "inventory documents, where their stock moved by %3 at cost")
+                            .arg(session, amount(ledger), amount(stock));
+        const double sold = summed(sessions, QStringLiteral("Sold"));
+        const double soldCost = summed(sessions, QStringLiteral("SoldCost"));
+        if (std::fabs(sold - soldCost) >= 0.00005)
+            findings << QStringLiteral("The cost of goods sold account of session %1 took %2 "
+                                       "from the inventory documents, where their sales and "
+                                       "returns moved the stock by %3 at cost")
+                            .arg(session, amount(sold), amount(soldCost));
+    }
+    return findings;
+}
 
 QStringList VoucherFaults(const RuledVoucher& voucher) {
     QStringList faults;
@@ -147,7 +228,8 @@ QStringList VoucherFaults(const RuledVoucher& voucher) {
 }
 
 QStringList CheckLedger(db::Connection& connection) {
-    return findFaults(connection, nullptr) + CheckMonthlyBalances(connection);
+    return findFaults(connection, nullptr) + CheckMonthlyBalances(connection) +
+           CheckInventoryAtCost(connection);
 }
 
 QStringList CheckVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {

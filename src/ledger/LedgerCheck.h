@@ -17,9 +17,21 @@ namespace ledger {
 // credits differ, a line on an account that does not exist or is not a Detail account, a line
 // whose side is neither "Dr" nor "Cr" or whose amount is empty or negative, a line without
 // its voucher header (VoucherFaults), and a maintained monthly total that differs from the lines
-// (CheckMonthlyBalances). Returns one text per finding; empty when the ledger is sound. Tests of
+// (CheckMonthlyBalances), and inventory accounts that disagree with the stock
+// (CheckInventoryAtCost). Returns one text per finding; empty when the ledger is sound. Tests of
 // every posting subsystem run it after their postings.
 QStringList CheckLedger(db::Connection& connection);
+
+// With the purchase and cost of goods sold accounts configured: per session, what the inventory
+// documents' vouchers took into and out of the inventory accounts (the purchase account, the
+// purchase return and stock in accounts, each kind's own; a kind whose account is not configured
+// left out) equals what their stock rows moved at cost, and what
+// they took into the cost of goods sold account equals what the sales took out of the stock at
+// cost less what the returns brought back; so the ledger's inventory is the stock's value at
+// cost (the openings, which post nothing, beside) and the ledger's gross profit the gross profit
+// report's. A sale or a return posted while cost posting was off (no line on the cost of goods
+// sold account) took no cost and is left out. One text per session that disagrees.
+QStringList CheckInventoryAtCost(db::Connection& connection);
 
 // The same checks over the given vouchers only (the faults of their lines and their balance).
 QStringList CheckVouchers(db::Connection& connection, const QList<qint64>& voucherIds);

@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerCheck.h"
 #include "ledger/MonthlyBalances.h"
+#include "ledger/StockCost.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -239,25 +240,48 @@ void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHead
 }
 
 double GetCostOfSales(db::Connection& connection, qint64 salesId) {
-    db::RecordSet lines =
-        connection.query(QStringLiteral("SELECT data_SalesInfo.SessionID, "
-                                        "data_SalesDetail.ProductID, data_SalesDetail.Quantity, "
-                                        "data_SalesDetail.UnitRate "
-                                        "FROM data_SalesInfo INNER JOIN data_SalesDetail "
-                                        "ON data_SalesDetail.SalesID = data_SalesInfo.SalesID "
-                                        "WHERE data_SalesInfo.SalesID = ? "
-                                        "ORDER BY data_SalesDetail.SalesDetailID"),
-                         {salesId});
-    double cost = 0;
+    db::RecordSet document = connection.query(
+        QStringLiteral(
+            "SELECT h.Type, h.SessionID, h.SalesDate, "
+            "(SELECT COUNT(*) FROM data_StockInfo s WHERE s.VoucherID = h.SalesID AND "
+            "s.SessionID = h.SessionID AND s.Type = h.Type) AS StockRows, "
+            "(SELECT SUM(COALESCE(s.InCost, s.InAmount, 0) + COALESCE(s.OutCost, s.OutAmount, 0)) "
+            "FROM data_StockInfo s WHERE s.VoucherID = h.SalesID AND s.SessionID = h.SessionID "
+            "AND s.Type = h.Type) AS Cost FROM data_SalesInfo h WHERE h.SalesID = ?"),
+        {salesId});
+    if (document.isEmpty())
+        return 0;
+    document.moveFirst();
+    if (document.integer(QStringLiteral("StockRows")) > 0)
+        return db::roundHalfEven(numberOrZero(document, QStringLiteral("Cost")), 4);
+    // No stock rows (yet): the lines costed at the document's date, as its save costs them.
+    const int session = document.isNull(QStringLiteral("SessionID"))
+                            ? 0
+                            : static_cast<int>(document.integer(QStringLiteral("SessionID")));
+    const bool comesIn = document.text(QStringLiteral("Type"))
+                             .trimmed()
+                             .compare(QLatin1String("SRETURN"), Qt::CaseInsensitive) == 0;
+    db::RecordSet lines = connection.query(
+        QStringLiteral("SELECT ProductID, Quantity, UnitRate FROM data_SalesDetail "
+                       "WHERE SalesID = ? ORDER BY SalesDetailID"),
+        {salesId});
+    QList<CostedLine> costed;
+    QList<qint64> products;
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
-        const double rate =
-            GetAverageCost(connection, lines.integer(QStringLiteral("ProductID")),
-                           static_cast<int>(lines.integer(QStringLiteral("SessionID"))), 0);
-        const double quantity = numberOrZero(lines, QStringLiteral("Quantity"));
-        cost += quantity * (rate > 0 ? rate : numberOrZero(lines, QStringLiteral("UnitRate")));
-        cost = db::roundAmount(cost);
+        const qint64 product = lines.integer(QStringLiteral("ProductID"));
+        costed << CostedLine{.productId = product,
+                             .quantity = numberOrZero(lines, QStringLiteral("Quantity")),
+                             .unitRate = numberOrZero(lines, QStringLiteral("UnitRate")),
+                             .comesIn = comesIn};
+        if (!products.contains(product))
+            products << product;
     }
-    return cost;
+    double cost = 0;
+    for (const LineCost& line :
+         CostLines(costed, GetStockAtCost(connection, session,
+                                          document.date(QStringLiteral("SalesDate")), products)))
+        cost += line.cost;
+    return db::roundAmount(cost);
 }
 
 bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
@@ -273,23 +297,24 @@ bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherI
 
 double GetAverageCost(db::Connection& connection, qint64 productId, int sessionId,
                       qint64 documentId) {
-    QString stockIn = QStringLiteral("SELECT ProductID, AVG(UnitCost) AS AvgRate "
-                                     "FROM data_StockInfo "
-                                     "WHERE StockIn > 0 AND SessionID = ? AND ProductID = ?");
-    QVariantList params = {sessionId, productId, sessionId, productId};
     if (documentId > 0) {
-        stockIn += QStringLiteral(" AND VoucherID = ?");
-        params << documentId;
+        // The opening (when its quantity is above 0) and what the document's stock-in rows
+        // brought in, weighted by their quantities.
+        db::RecordSet in = connection.query(
+            QStringLiteral(
+                "SELECT SUM(Cost) AS Cost, SUM(Quantity) AS Quantity FROM (SELECT StockAmount AS "
+                "Cost, OpeningBal AS Quantity FROM StockBalances WHERE OpeningBal > 0 AND "
+                "SessionID = ? AND ProductID = ? UNION ALL SELECT COALESCE(InCost, InAmount, 0), "
+                "StockIn FROM data_StockInfo WHERE StockIn > 0 AND SessionID = ? AND ProductID = ? "
+                "AND VoucherID = ?) Rates"),
+            {sessionId, productId, sessionId, productId, documentId});
+        in.moveFirst();
+        const double quantity = in.eof() ? 0.0 : numberOrZero(in, QStringLiteral("Quantity"));
+        return quantity > 0 ? db::roundAmount(numberOrZero(in, QStringLiteral("Cost")) / quantity)
+                            : 0.0;
     }
-    stockIn += QStringLiteral(" GROUP BY ProductID");
-    const QVariant rate = connection.scalar(
-        QStringLiteral("SELECT AVG(COALESCE(AvgRate, 0)) AS AvgRate FROM ("
-                       "SELECT ProductID, StockRate AS AvgRate FROM StockBalances "
-                       "WHERE OpeningBal > 0 AND SessionID = ? AND ProductID = ? "
-                       "UNION %1) Rates GROUP BY ProductID")
-            .arg(stockIn),
-        params);
-    return rate.isNull() ? 0.0 : db::roundAmount(rate.toDouble());
+    return db::roundAmount(MovingAverageCost(
+        GetStockAtCost(connection, sessionId, QDate(), {productId}).value(productId)));
 }
 
 } // namespace ledger

@@ -152,9 +152,11 @@ QList<double> SplitAmount(double amount, const QList<double>& weights);
 // Deletes a voucher's lines, and its header too when `deleteHeader` is set.
 void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHeader);
 
-// The cost of an inventory document's lines: each line costs its quantity at the product's
-// average cost in the document's session, or at the line's unit rate when there is none, the
-// running cost rounded to 2 decimals after every line. 0 for a document without lines.
+// The cost of an inventory document's goods: the values at cost its stock rows carry (the cost
+// its save gave a sale's or a return's lines, StockCost.h), so that a document posted again
+// posts the cost it posted. A document without stock rows has its lines costed at its date as
+// its save would cost them (CostLines over the stock at that date). 0 for a document without
+// lines, or none.
 double GetCostOfSales(db::Connection& connection, qint64 salesId);
 
 // Posts the cost of an inventory document's lines (GetCostOfSales) to voucher `voucherId` in the
@@ -164,10 +166,11 @@ double GetCostOfSales(db::Connection& connection, qint64 salesId);
 bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
                      const QString& remarks, qint64 purchaseAccount, qint64 cgsAccount);
 
-// The plain mean of a product's opening stock rate in the session (when its opening quantity
-// is above 0) and the average unit cost of its stock-in rows of the session (of document
-// `documentId` only, when above 0), an empty rate counting as 0; rounded to 2 decimals, 0 when
-// there is neither.
+// A product's average cost in the session, weighted by the quantities, rounded to 2 decimals:
+// the moving average over the whole session (StockCost.h: the stock's value at cost over its
+// quantity, the opening and every movement counted), or with `documentId` above 0 that of the
+// opening (when its quantity is above 0) and of what that document's stock-in rows brought in;
+// 0 when there is none.
 double GetAverageCost(db::Connection& connection, qint64 productId, int sessionId,
                       qint64 documentId);
 

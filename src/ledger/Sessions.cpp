@@ -114,9 +114,9 @@ db::RecordSet endingStock(db::Connection& c, qint64 sessionId) {
             "INNER JOIN StockBalances sb ON sb.ProductID = g.ProductID WHERE sb.SessionID = ? "
             "GROUP BY g.ProductID) o ON o.ProductID = p.ProductID "
             "LEFT OUTER JOIN (SELECT ProductID, SUM(COALESCE(StockIn, 0)) AS StockIn, "
-            "SUM(COALESCE(StockOut, 0)) AS StockOut, SUM(COALESCE(InAmount, 0)) AS InAmount, "
-            "SUM(COALESCE(OutAmount, 0)) AS OutAmount FROM data_StockInfo WHERE SessionID = ? "
-            "GROUP BY ProductID) m ON m.ProductID = p.ProductID "
+            "SUM(COALESCE(StockOut, 0)) AS StockOut, SUM(COALESCE(InCost, InAmount, 0)) AS "
+            "InAmount, SUM(COALESCE(OutCost, OutAmount, 0)) AS OutAmount FROM data_StockInfo "
+            "WHERE SessionID = ? GROUP BY ProductID) m ON m.ProductID = p.ProductID "
             "ORDER BY p.ProductID"),
         {sessionId, sessionId});
 }

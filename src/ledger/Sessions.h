@@ -53,8 +53,10 @@ void CarryForwardAccountBalances(db::Connection& connection, qint64 closedSessio
 QString equityAccountMissingText();
 // Every product's opening stock in the new session from its ending quantity and value in the
 // closed session (every movement of the closed session counts): OpeningBal the ending quantity,
-// StockIn it when positive, otherwise StockOut it with its sign, StockAmount the ending value,
-// and StockRate the ending value over the ending quantity when that quantity is above 0.
+// StockIn it when positive, otherwise StockOut it with its sign, StockAmount the ending value at
+// cost (the opening's value and every movement at the cost it moved the stock at, so that the
+// new session's average cost goes on where the closed one left it), and StockRate the ending
+// value over the ending quantity when that quantity is above 0.
 void CarryForwardStock(db::Connection& connection, qint64 closedSessionId, qint64 newSessionId);
 
 // The new session's opening rows seeded and the closed session's balances and stock carried

@@ -2,6 +2,7 @@
 
 #include "inventory_master/mod_Inv.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 
 #include <QHash>
@@ -11,7 +12,17 @@
 namespace stock {
 
 double OpeningStock::stockAmount() const {
-    return db::roundAmount(openingBal * stockRate);
+    return amount ? *amount : db::roundAmount(openingBal * stockRate);
+}
+
+OpeningStock AdjustedOpening(const StoredOpening& stored, double adjustment, double rate) {
+    const double quantity = db::roundHalfEven(stored.openingBal + adjustment, 4);
+    double value = 0;
+    if (adjustment < 0 && stored.openingBal > 0)
+        value = db::roundAmount(stored.stockAmount * quantity / stored.openingBal);
+    else
+        value = db::roundHalfEven(stored.stockAmount + db::roundAmount(adjustment * rate), 4);
+    return {quantity, quantity != 0 ? value / quantity : rate, value};
 }
 
 int UpdateOpeningStock(db::Connection& c, qint64 sessionId, qint64 productId,
@@ -34,12 +45,16 @@ void WriteOpeningStock(db::Connection& c, qint64 sessionId, qint64 productId,
                o.stockAmount()});
 }
 
-double StoredOpeningBal(db::Connection& c, qint64 sessionId, qint64 productId) {
-    return c
-        .scalar(QStringLiteral("SELECT COALESCE(SUM(OpeningBal), 0) FROM StockBalances "
-                               "WHERE SessionID = ? AND ProductID = ?"),
-                {sessionId, productId}, 0.0)
-        .toDouble();
+StoredOpening ReadStoredOpening(db::Connection& c, qint64 sessionId, qint64 productId) {
+    db::RecordSet rs = c.query(QStringLiteral("SELECT SUM(OpeningBal) AS OpeningBal, "
+                                              "SUM(StockAmount) AS StockAmount FROM StockBalances "
+                                              "WHERE SessionID = ? AND ProductID = ?"),
+                               {sessionId, productId});
+    rs.moveFirst();
+    const auto figure = [&rs](const QString& field) {
+        return rs.eof() || rs.isNull(field) ? 0.0 : db::roundHalfEven(rs.number(field), 4);
+    };
+    return {figure(QStringLiteral("OpeningBal")), figure(QStringLiteral("StockAmount"))};
 }
 
 void RefuseShortOpenings(db::Connection& c, qint64 sessionId,

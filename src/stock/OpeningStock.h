@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 #include <utility>
 
 namespace db {
@@ -21,11 +23,25 @@ namespace stock {
 struct OpeningStock {
     double openingBal = 0;
     double stockRate = 0;
+    // The opening's value where it is not its quantity times its rate (an adjusted opening's).
+    std::optional<double> amount{};
 
     double stockIn() const { return openingBal > 0 ? openingBal : 0.0; }
     double stockOut() const { return openingBal < 0 ? openingBal : 0.0; }
     double stockAmount() const;
 };
+
+// A product's opening in a session as it is stored: its quantity and its value.
+struct StoredOpening {
+    double openingBal = 0;
+    double stockAmount = 0;
+};
+
+// The opening adjusted by `adjustment` units (negative: taken away) at `rate`: the units added
+// valued at that rate and those already there keeping their value (units taken away leave at
+// the opening's own rate, its value over its quantity, while it has a quantity above 0); its
+// rate the new value over the new quantity (`rate` itself without a quantity).
+OpeningStock AdjustedOpening(const StoredOpening& stored, double adjustment, double rate);
 
 // Rewrites the product's row of the session; the number of rows written (0: it has none).
 int UpdateOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId,
@@ -34,8 +50,8 @@ int UpdateOpeningStock(db::Connection& connection, qint64 sessionId, qint64 prod
 void WriteOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId,
                        const OpeningStock& opening);
 
-// The product's stored opening quantity in the session; 0 without a row.
-double StoredOpeningBal(db::Connection& connection, qint64 sessionId, qint64 productId);
+// The product's stored opening quantity and value in the session; 0 and 0 without a row.
+StoredOpening ReadStoredOpening(db::Connection& connection, qint64 sessionId, qint64 productId);
 
 // The check of lowered openings, under the products' locks and after the new openings are
 // written, as a document's save checks the stock it takes out: `lowered` (each product whose

@@ -59,15 +59,11 @@ db::Statement StockSumsStatement(const StockFilter& f) {
     // folded into the totals already.
     const QDate end = f.to.addDays(1);
     const bool period = f.from.isValid() && end.isValid() && end > f.from;
-    // At cost, what went out is valued at the product's purchase price, one price every day.
-    const auto lessOutAtCost = [&f](const QString& value, const QString& out) {
-        return f.atCost ? QStringLiteral("%1 - %2 * COALESCE(c.UnitPrice, 0)").arg(value, out)
-                        : value;
-    };
-    const QString outValue = f.atCost ? QStringLiteral("m.StockOut * COALESCE(c.UnitPrice, 0)")
-                                      : QStringLiteral("m.OutAmount");
-    const QString openingValue =
-        f.atCost ? QStringLiteral("t.InAmount") : QStringLiteral("t.InAmount - t.OutAmount");
+    // At cost, the values are those with which the movements moved the stock at cost, the
+    // ledger's inventory's; otherwise the documents' own amounts.
+    const QString in = f.atCost ? QStringLiteral("t.InCost") : QStringLiteral("t.InAmount");
+    const QString out = f.atCost ? QStringLiteral("t.OutCost") : QStringLiteral("t.OutAmount");
+    const QString openingValue = QStringLiteral("%1 - %2").arg(in, out);
     const auto days = [&](const QString& sums, const QString& columns, const QString& range,
                           const QVariantList& values) {
         s.add(QStringLiteral(" UNION ALL SELECT m.ProductID, %1 FROM (SELECT t.ProductID, %2 FROM "
@@ -76,28 +72,22 @@ db::Statement StockSumsStatement(const StockFilter& f) {
               values);
         narrowed(s, QStringLiteral("t"), true);
         s.add(QStringLiteral(" GROUP BY t.ProductID) m"));
-        if (f.atCost)
-            s.add(
-                QStringLiteral(" LEFT OUTER JOIN gen_ProductsInfo c ON c.ProductID = m.ProductID"));
     };
     if (db::current().engine() == db::Engine::SQLite) {
         // SQLite sums the days before the period and the period's apart, each sum over the days
         // it counts: one pass choosing a side for each of six sums at every day costs it twice
         // as much as the two.
         days(QStringLiteral("SUM(t.StockIn - t.StockOut) / 10000.0 AS Quantity, SUM(%1) / "
-                            "10000.0 AS Amount%2")
-                 .arg(openingValue, f.atCost ? QStringLiteral(", SUM(t.StockOut) / 10000.0 AS "
-                                                              "BeforeOut")
-                                             : QString()),
-             QStringLiteral("m.Quantity, %1, 0, 0, 0, 0")
-                 .arg(lessOutAtCost(QStringLiteral("m.Amount"), QStringLiteral("m.BeforeOut"))),
-             QStringLiteral("t.StockDate < ?"), {f.from});
+                            "10000.0 AS Amount")
+                 .arg(openingValue),
+             QStringLiteral("m.Quantity, m.Amount, 0, 0, 0, 0"), QStringLiteral("t.StockDate < ?"),
+             {f.from});
         if (period)
             days(QStringLiteral("SUM(t.StockIn) / 10000.0 AS StockIn, SUM(t.StockOut) / 10000.0 "
-                                "AS StockOut, SUM(t.InAmount) / 10000.0 AS InAmount%1")
-                     .arg(f.atCost ? QString()
-                                   : QStringLiteral(", SUM(t.OutAmount) / 10000.0 AS OutAmount")),
-                 QStringLiteral("0, 0, m.StockIn, m.StockOut, m.InAmount, ") + outValue,
+                                "AS StockOut, SUM(%1) / 10000.0 AS InAmount, SUM(%2) / 10000.0 "
+                                "AS OutAmount")
+                     .arg(in, out),
+                 QStringLiteral("0, 0, m.StockIn, m.StockOut, m.InAmount, m.OutAmount"),
                  QStringLiteral("t.StockDate >= ? AND t.StockDate < ?"), {f.from, end});
     } else {
         // PostgreSQL reads the period's days and the days before it in one pass: two passes
@@ -112,17 +102,12 @@ db::Statement StockSumsStatement(const StockFilter& f) {
         };
         sum("<", QStringLiteral("t.StockIn - t.StockOut"), "Quantity");
         sum("<", openingValue, "Amount");
-        if (f.atCost)
-            sum("<", QStringLiteral("t.StockOut"), "BeforeOut");
         sum(">=", QStringLiteral("t.StockIn"), "StockIn");
         sum(">=", QStringLiteral("t.StockOut"), "StockOut");
-        sum(">=", QStringLiteral("t.InAmount"), "InAmount");
-        if (!f.atCost)
-            sum(">=", QStringLiteral("t.OutAmount"), "OutAmount");
+        sum(">=", in, "InAmount");
+        sum(">=", out, "OutAmount");
         days(sums.join(QStringLiteral(", ")),
-             QStringLiteral("m.Quantity, %1, m.StockIn, m.StockOut, m.InAmount, %2")
-                 .arg(lessOutAtCost(QStringLiteral("m.Amount"), QStringLiteral("m.BeforeOut")),
-                      outValue),
+             QStringLiteral("m.Quantity, m.Amount, m.StockIn, m.StockOut, m.InAmount, m.OutAmount"),
              QStringLiteral("t.StockDate < ?"), values << (period ? end : f.from));
     }
     return s.add(QStringLiteral(") u GROUP BY u.ProductID"));

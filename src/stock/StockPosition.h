@@ -37,9 +37,8 @@ struct StockFilter {
     // Values in place of quantities: the opening StockAmount and the movements' in and out
     // amounts.
     bool values = false;
-    // The movements read from the cost view (the quantity issued valued at the product's
-    // purchase price) in place of the movement ledger with its amounts as the documents stored
-    // them.
+    // The movements' values at cost (what they moved the stock at, as the ledger's inventory
+    // took it: InCost and OutCost) in place of their amounts as the documents stored them.
     bool atCost = false;
     // Only the opening rows of a product whose summed opening quantity is above 0 count.
     bool positiveOpeningsOnly = false;

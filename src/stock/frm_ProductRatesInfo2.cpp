@@ -244,13 +244,15 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
             conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET %1 WHERE ProductID = ?")
                                .arg(sets.join(QStringLiteral(", "))),
                            values << product);
-        // The adjustment joins the opening as it is stored now, valued at the purchase rate; a
-        // product without its row in the session gets one. Without one the opening stays as it
-        // is, its rate too.
+        // The adjustment joins the opening as it is stored now: the units added valued at the
+        // purchase rate, the others keeping their value (what their documents' costs were drawn
+        // from); a product without its row in the session gets one. Without an adjustment the
+        // opening stays as it is, its rate too.
         if (adjustment != 0) {
-            const double opening =
-                stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;
-            stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {opening, purchaseRate});
+            stock::WriteOpeningStock(
+                conn(), gCurrentSessionID, product,
+                stock::AdjustedOpening(stock::ReadStoredOpening(conn(), gCurrentSessionID, product),
+                                       adjustment, purchaseRate));
             if (adjustment < 0)
                 stock::RefuseShortOpenings(conn(), gCurrentSessionID, {{product, title}});
         }

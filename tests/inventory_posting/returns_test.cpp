@@ -21,6 +21,7 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
          .cash = 50,
          .lines = {"410201 Dr 100.00", "410202 Dr 10.00", "410203 Cr 5.00", "120101 Cr 105.00"},
          .cashLines = {"120101 Dr 50.00", "110002 Cr 50.00"}},
+        // The goods come back at what the stock cost (5), not at their sale rate (25).
         {.name = "sales return: the cost right after the return line",
          .type = QStringLiteral("SRETURN"),
          .expense = 10,
@@ -29,7 +30,7 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
          .settings = costOn,
          .otherStockCost = 5,
          .lineRate = 25,
-         .lines = {"410201 Dr 100.00", "110101 Dr 60.00", "110104 Cr 60.00", "410202 Dr 10.00",
+         .lines = {"410201 Dr 100.00", "110101 Dr 20.00", "110104 Cr 20.00", "410202 Dr 10.00",
                    "410203 Cr 5.00", "120101 Cr 105.00"},
          .cashLines = {"120101 Dr 50.00", "110002 Cr 50.00"}},
         {.name = "sales return: no cost puts the total on both cost lines",

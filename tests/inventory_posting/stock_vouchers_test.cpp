@@ -122,7 +122,13 @@ struct VoucherWindow {
 const VoucherWindow kOut{"ISSUE", "mnuStockOutVoucher"};
 const VoucherWindow kIn{"RECEIVE", "mnuStockInVoucher"};
 
-TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverage) {
+TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverageCost) {
+    // A sale of gauze at its sale price of 12.5 moves what its lines' rates average (6), never
+    // what the gauze in stock cost (2.75).
+    inventory_posting::InventoryDocument sale = document(QStringLiteral("SALES"), 0);
+    sale.lines = {{.productId = gauze, .quantity = 1, .unitRate = 12.5}};
+    sale.totalAmount = sale.grossAmount = 12.5;
+    ASSERT_NE(save(sale, classFor(QStringLiteral("SALES"))), 0);
     open<inventory_posting::frm_StockReceiveStyle1>();
     startNew();
     type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("101"));
@@ -133,7 +139,7 @@ TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverage) {
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(w, "dbc_Product")->hasChoice());
     EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("0"))
         << "no product, no other product's rate";
-    // From the list: the average rate of the session's lines of the product.
+    // From the list: what the stock cost at the voucher's date, 5.5 for 2 less the 2.75 sold.
     testsupport::field<ui::DataCombo>(w, "dbc_Product")->setFocus();
     testsupport::field<ui::DataCombo>(w, "dbc_Product")
         ->setCurrentIndex(
@@ -142,7 +148,8 @@ TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverage) {
     // Then by its code: the average gives way to the last purchase rate.
     type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("101"));
     EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("3"));
-    // A product never on a line has no average: no rate proposed, none to take for one.
+    // A product never bought has no cost and no purchase rate: no rate proposed, none to take
+    // for one.
     testsupport::field<ui::DataCombo>(w, "dbc_Product")->setFocus();
     testsupport::field<ui::DataCombo>(w, "dbc_Product")
         ->setCurrentIndex(testsupport::field<ui::DataCombo>(w, "dbc_Product")

@@ -48,7 +48,7 @@ protected:
         move(QStringLiteral("PURCHASE"), current, QDate(2025, 3, 3), alpha, 5, 5);
         move(QStringLiteral("SALES"), current, QDate(2025, 3, 5), alpha, 3, 20);
         move(QStringLiteral("PENDING"), current, QDate(2025, 3, 5), alpha, 9, 20);
-        // Beta: all 2 sold, but the opening's value (at 5) exceeds their cost at the price of 4.
+        // Beta: all 2 sold at the cost they stood at (5), whatever its purchase price (4) now.
         opening(current, beta, 2, 5, 10);
         move(QStringLiteral("SALES"), current, QDate(2025, 3, 5), beta, 2, 6);
         move(QStringLiteral("PURCHASE"), earlier, QDate(2024, 5, 1), beta, 1, 4);
@@ -198,11 +198,12 @@ TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
         // without a level either, is not listed.
         {StockStyle::ReOrderLevel, 4, {"102", "104", "106", "107"}},
         {StockStyle::ReOrderLevel, 1, {"106"}},
-        // By quantity, Beta is sold out; by value it is not, and Free is.
+        // Beta is sold out by quantity and by its value at cost; Free, in stock, is worth
+        // nothing.
         {StockStyle::ReportA, 3, {"102", "103", "104", "107"}},
-        {StockStyle::ReportD, 3, {"103", "104", "105", "107"}},
+        {StockStyle::ReportD, 3, {"102", "103", "104", "105", "107"}},
         {StockStyle::ReportA, 0, {"101", "105", "106"}},
-        {StockStyle::ReportD, 1, {"101", "102", "106"}},
+        {StockStyle::ReportD, 1, {"101", "106"}},
         // Owed's negative opening counts by quantity only.
         {StockStyle::ReportB, 2, {"107"}},
         {StockStyle::ReportC, 1, {"101", "105", "106"}},
@@ -236,12 +237,14 @@ TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
         QStringLiteral("2|2|0|0|0"));
     style(w, StockStyle::ReportB);
     EXPECT_EQ(rowOf(w, 107, {"ProductTitle", "Opening"}), QStringLiteral("107 - Owed|-4"));
-    // Alpha sold 3 for 60 that cost 15 at its price of 5; Back sold 1 for 3 and took 2 back for
-    // 6: what the returns gave back is not earned, and their cost comes back.
+    // Alpha sold 3 for 60 that cost 15 (75 for 15 in stock), Beta 2 for 12 that cost the 10 of
+    // its opening (not 8 at its purchase price of 4 now); Back, never bought, sold 1 for 3 at
+    // the cost of its sale rate and took 2 back for 6 at the cost it went out at: what the
+    // returns gave back is not earned, and their cost comes back.
     style(w, StockStyle::GrossProfit);
     EXPECT_EQ(
         rows(w, {"ProductTitle", "StockOut", "OutAmount", "UnitCostAmount", "GrossProfit"}),
-        QStringList({"101 - Alpha|3|60|15|45", "102 - Beta|2|12|8|4", "106 - Back|-1|-3|-2|-1"}));
+        QStringList({"101 - Alpha|3|60|15|45", "102 - Beta|2|12|10|2", "106 - Back|-1|-3|-3|0"}));
 }
 
 TEST_F(StockReportsTest, ACompanyNarrowsEveryStyleAndEachStyleShowsItsReport) {
@@ -261,17 +264,20 @@ TEST_F(StockReportsTest, ACompanyNarrowsEveryStyleAndEachStyleShowsItsReport) {
               QStringLiteral("Session : 2025, Company : Maker,  From: 01-Mar-2025 To 10-Mar-2025"));
     const QList<std::pair<StockStyle, QStringList>> shown{
         {StockStyle::ReportA,
-         {"All Products Stock Report", "101 Alpha", "Closing Qty", "Value at Cost", "12.00 60.00",
-          "Products listed: 2"}},
+         {"All Products Stock Report (Valued At Current Purchase Price)", "101 Alpha",
+          "Closing Qty", "Value", "12.00 60.00", "Products listed: 2"}},
         {StockStyle::ReportB,
          {"All Products Stock Report", "101 - Alpha", "10.00 5.00 3.00 12.00"}},
         {StockStyle::ReportC, {"All Products Stock Report", "101 - Alpha", "12.00"}},
         {StockStyle::ReportD,
-         {"All Products Stock Report", "101 Alpha", "12.00 60.00", "Total 60.00"}},
+         {"All Products Stock Report (Valued At Current Purchase Price)", "101 Alpha",
+          "12.00 60.00", "Total 60.00"}},
         {StockStyle::GrossProfit,
-         {"All Products Gross Pro", "101 - Alpha 3.00 60.00 15.00 45.00",
-          "Total 72.00 23.00 49.00"}},
-        {StockStyle::ReOrderLevel, {"All Products Stock Re-Order Level Report", "102 Beta"}},
+         {"All Products Gross Pro", "Cost of Sales", "101 - Alpha 3.00 60.00 15.00 45.00",
+          "Total 72.00 25.00 47.00"}},
+        {StockStyle::ReOrderLevel,
+         {"All Products Stock Re-Order Level Report (Valued At Current Purchase Price)",
+          "102 Beta"}},
     };
     for (const auto& [s, parts] : shown) {
         style(w, s);

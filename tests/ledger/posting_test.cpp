@@ -247,8 +247,8 @@ TEST_F(Posting, DeleteVoucherRemovesTheLinesAndTheHeaderOnlyWhenAsked) {
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 
-TEST_F(Posting, AverageCostIsThePlainMeanOfTheOpeningRateAndTheStockInRate) {
-    // Product 1: opening rate 10, stock-in at 11 and 13 in two documents.
+TEST_F(Posting, AverageCostIsWeightedByTheQuantitiesInStock) {
+    // Product 1: an opening of 5 at 10, stock-in of 100 at 11 and of 1 at 13 in two documents.
     addOpeningStock(session2, 1, 5, 10);
     addStockIn(session2, 1, 100, 11, 71);
     addStockIn(session2, 1, 1, 13, 72);
@@ -257,7 +257,8 @@ TEST_F(Posting, AverageCostIsThePlainMeanOfTheOpeningRateAndTheStockInRate) {
     addStockIn(session2, 2, 4, 13);
     addOpeningStock(session2, 4, 0, 50);
     addStockIn(session2, 4, 2, 12);
-    // Product 5: rows that must not count: another session, another product, stock out.
+    // Product 5: rows that must not count (another session, another product), and 3 out with no
+    // value: none left and no rate.
     addOpeningStock(session1, 5, 5, 100);
     addStockIn(session1, 5, 5, 100);
     addStockIn(session2, 6, 5, 100);
@@ -267,13 +268,26 @@ TEST_F(Posting, AverageCostIsThePlainMeanOfTheOpeningRateAndTheStockInRate) {
     // Product 7: a mean that needs rounding: (10 + 10.335) / 2 = 10.1675 -> 10.17.
     addOpeningStock(session2, 7, 1, 10);
     addStockIn(session2, 7, 1, 10.335);
+    // Product 8: 10 in at 100, 4 out at their cost 400, then 1 in at 200: 800 for 7 units is
+    // 114.29 (the stock-in rows alone would give 1200 / 11 = 109.09).
+    addStockIn(session2, 8, 10, 100);
+    conn().execute(QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, "
+                                  "StockIn, StockOut, UnitCost, InAmount, OutAmount, Type, InCost, "
+                                  "OutCost) VALUES (?, ?, 8, 0, 4, 100, 0, 600, 'SALES', 0, 400)"),
+                   {QDate(2024, 7, 1), session2});
+    addStockIn(session2, 8, 1, 200);
 
     const struct {
         qint64 product;
         qint64 document;
         double expected;
-    } cases[] = {{1, 0, 11},    {2, 0, 12},    {3, 0, 0},   {4, 0, 12},   {5, 0, 0},
-                 {1, 71, 10.5}, {1, 72, 11.5}, {1, 73, 10}, {7, 0, 10.17}};
+    } cases[] = {
+        {1, 0, 10.97},  // (50 + 1100 + 13) / 106
+        {1, 71, 10.95}, // the opening and document 71: 1150 / 105
+        {1, 72, 10.5},  // 63 / 6
+        {1, 73, 10},    // the opening alone
+        {2, 0, 12},     {3, 0, 0}, {4, 0, 12}, {5, 0, 0}, {7, 0, 10.17}, {8, 0, 114.29},
+    };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ledger::GetAverageCost(conn(), c.product, session2, c.document),
                          c.expected)

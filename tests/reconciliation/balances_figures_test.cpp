@@ -391,6 +391,7 @@ TEST(EveryReport, IsCheckedByATableOrSaysWhyNot) {
         {"frm_rpt_PartyWiseEndingBalanceReport",
          "ThePartiesBalancesAndThePanelsBillsReadTheirDocuments"},
         {"frm_rpt_PanelOPDReport", "ThePartiesBalancesAndThePanelsBillsReadTheirDocuments"},
+        {"frm_rpt_ProductWiseStockReport", "ThePharmacysStockAndGrossProfitAreTheBooks"},
     };
     // What no table here reads, each with its reason.
     const QHash<QString, QString> notChecked{
@@ -428,21 +429,26 @@ TEST(EveryReport, IsCheckedByATableOrSaysWhyNot) {
          "the invoices' lines: the party-wise bills, checked here, print the same lines"},
         {"frm_rpt_SalesSummaryReport",
          "the invoices' totals: the party-wise bills' summary, checked here, prints them"},
-        {"frm_rpt_PurchaseSummaryReport", "no purchase is entered by these days"},
-        {"frm_rpt_PurchaseAnalysisReport", "no purchase is entered by these days"},
+        {"frm_rpt_PurchaseSummaryReport",
+         "the pharmacy's purchases as invoices: the purchase account that holds them is checked "
+         "by ThePharmacysStockAndGrossProfitAreTheBooks"},
+        {"frm_rpt_PurchaseAnalysisReport",
+         "a product's purchases and stock: the pharmacy's stock is checked by the all products "
+         "stock report (ThePharmacysStockAndGrossProfitAreTheBooks)"},
         {"frm_rpt_RoruRorozuReport",
          "the day's purchases and sales as posted: the trial balance, checked here, holds the "
          "sales accounts' figures"},
         {"frm_rpt_ProductLedgerReport",
-         "stock: the days here move no stock that is counted (no opening, cost posting off)"},
-        {"frm_rpt_ProductWiseStockReport",
-         "stock: the days here move no stock that is counted (no opening, cost posting off)"},
+         "a product's movements one by one: the pharmacy's stock they add up to is checked by "
+         "the all products stock report (ThePharmacysStockAndGrossProfitAreTheBooks)"},
         {"frm_rpt_ProductSalePurchaseReport",
          "the movement listings: their totals are checked by the inventory reports' tests "
          "(tests/inventory_reports/product_reports_test.cpp)"},
         {"frm_rpt_ProductSalePurchaseReturnReport",
          "the movement listings: their totals are checked by the inventory reports' tests"},
-        {"frm_rpt_ProductIssueReceiveReport", "no stock voucher is entered by these days"},
+        {"frm_rpt_ProductIssueReceiveReport",
+         "the stock vouchers' lines: the pharmacy's one stock in voucher is checked by its rate "
+         "and the books (ThePharmacysStockAndGrossProfitAreTheBooks)"},
     };
     registerProgramWindows();
     QStringList missing;

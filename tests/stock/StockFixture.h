@@ -4,6 +4,7 @@
 #include "WorkingDay.h"
 
 #include "inventory_master/mod_Inv.h"
+#include "ledger/StockCost.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -53,9 +54,19 @@ protected:
             QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
                            "VALUES (?, ?, ?, ?)"),
             {id, product, quantity, rate});
-        if (type != QLatin1String("PENDING")) {
-            const bool in = type == QLatin1String("PURCHASE") || type == QLatin1String("SRETURN") ||
-                            type == QLatin1String("RECEIVE");
+        if (type == QLatin1String("SALES") || type == QLatin1String("SRETURN")) {
+            // A sale or a return moves its goods at their average cost at its date.
+            const bool in = type == QLatin1String("SRETURN");
+            const ledger::LineCost cost =
+                ledger::CostLines(
+                    {{.productId = product, .quantity = quantity, .unitRate = rate, .comesIn = in}},
+                    ledger::GetStockAtCost(conn(), static_cast<int>(session), date, {product}))
+                    .first();
+            inventory_master::AddDocumentStockEntries(
+                conn(), date, static_cast<int>(session),
+                {{product, in, quantity, cost.rate, quantity * rate, cost.cost}}, id, type);
+        } else if (type != QLatin1String("PENDING")) {
+            const bool in = type == QLatin1String("PURCHASE") || type == QLatin1String("RECEIVE");
             inventory_master::AddStockEntry(conn(), date, static_cast<int>(session), 0, product, in,
                                             quantity, rate, quantity * rate, id, type);
         }

@@ -88,12 +88,13 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     EXPECT_EQ(
         messages().lastText(),
         QStringLiteral("Are you sure you want to update selected Products Rates information..."));
+    // The 3 units taken away leave at the opening's own rate: the 7 left keep their 35.
     const Row now = stored(current, alpha);
     EXPECT_DOUBLE_EQ(now.openingBal, 7);
     EXPECT_DOUBLE_EQ(now.stockIn, 7);
     EXPECT_DOUBLE_EQ(now.stockOut, 0);
-    EXPECT_DOUBLE_EQ(now.stockRate, 6);
-    EXPECT_DOUBLE_EQ(now.stockAmount, 42);
+    EXPECT_DOUBLE_EQ(now.stockRate, 5);
+    EXPECT_DOUBLE_EQ(now.stockAmount, 35);
     EXPECT_DOUBLE_EQ(stored(earlier, alpha).openingBal, 4);
     EXPECT_DOUBLE_EQ(
         conn()
@@ -120,14 +121,25 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     const Row later = stored(current, alpha);
     EXPECT_DOUBLE_EQ(later.openingBal, 7);
     EXPECT_DOUBLE_EQ(later.stockIn, 7);
-    EXPECT_DOUBLE_EQ(later.stockRate, 6);
-    EXPECT_DOUBLE_EQ(later.stockAmount, 42);
+    EXPECT_DOUBLE_EQ(later.stockRate, 5);
+    EXPECT_DOUBLE_EQ(later.stockAmount, 35);
     EXPECT_DOUBLE_EQ(
         conn()
             .scalar(QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"),
                     {alpha})
             .toDouble(),
         0);
+
+    // Units added at a new rate are valued at it, the others keeping theirs: 35 + 5 x 6 = 65
+    // for 12 units, not 12 x 6 = 72.
+    typeCode(w, QStringLiteral("101"));
+    typeInto(w->txt_UnitPrice, QStringLiteral("6"));
+    typeInto(w->txt_Stock, QStringLiteral("5"));
+    update(w);
+    const Row added = stored(current, alpha);
+    EXPECT_DOUBLE_EQ(added.openingBal, 12);
+    EXPECT_DOUBLE_EQ(added.stockAmount, 65);
+    EXPECT_NEAR(added.stockRate, 65.0 / 12, 0.00005);
 }
 
 // An update whose COMMIT lost the server is looked up: one that landed is taken as done (the

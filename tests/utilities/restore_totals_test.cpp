@@ -108,9 +108,10 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
             EXPECT_EQ(found, QStringList{
                                  QStringLiteral(
                                      "Stock totals of product %1 in session %2, day 2024-08-15: in "
-                                     "17.0000 and out 1.0000 (values 100.0000 and 10.0000) stored, "
-                                     "the stock rows give 4.0000 and 1.0000 (values 100.0000 and "
-                                     "10.0000)")
+                                     "17.0000 and out 1.0000 (values 100.0000 and 10.0000, at "
+                                     "cost 100.0000 and 25.0000) stored, the stock rows give "
+                                     "4.0000 and 1.0000 (values 100.0000 and 10.0000, at cost "
+                                     "100.0000 and 25.0000)")
                                      .arg(productA)
                                      .arg(session)});
             EXPECT_EQ(stock(), 16.0);

@@ -327,6 +327,14 @@ std::optional<QList<std::pair<QString, QString>>> definedColumns(const QString& 
     QStringList lines = defn.split(QLatin1Char('\n'));
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    // A table with storage settings ends in ")" and a line "WITH (...);" of its own: its columns
+    // are the same.
+    if (lines.size() >= 2 && lines.last().startsWith(QLatin1String("WITH (")) &&
+        lines.last().endsWith(QLatin1String(");")) &&
+        lines.at(lines.size() - 2) == QLatin1String(")")) {
+        lines.removeLast();
+        lines.last() = QStringLiteral(");");
+    }
     if (lines.size() < 3 ||
         lines.first() != QStringLiteral("CREATE TABLE public.%1 (").arg(table) ||
         lines.last() != QLatin1String(");"))
