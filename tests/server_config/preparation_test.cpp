@@ -659,6 +659,11 @@ TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleResto
     auto workstation = openThroughEntry();
     ASSERT_TRUE(workstation);
     ASSERT_EQ(db::storedSchemaVersion(*workstation), version - 1);
+    // The earlier version gates writes as well: logged on first, as the login window logs on.
+    ASSERT_EQ(login::checkLogin(*workstation, QStringLiteral("admin"), QStringLiteral("admin-pw"))
+                  .userCode,
+              1);
+    login::prepareFirstUse(*workstation, 1, &menu::mainMenuItems());
     workstation->execute(
         QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Earlier')"));
     const QString archive = work(QStringLiteral("earlier.BAK"));

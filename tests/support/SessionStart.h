@@ -84,11 +84,11 @@ inline void sessionKeysAfterStored(db::Connection& c) {
 // The equity account a closing adds the session's result to: a Detail account under the delivered
 // EQUITY heading, named in the settings row (which every settings load reads) and in the settings.
 inline void useEquityAccount(db::Connection& c, qint64 account = 310001) {
-    c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
-                             "AccountNature, ParentAccount, AccountLevel) VALUES (?, 'Owner''s "
-                             "Equity', 'EQUITY', 'Detail', 300000, 2)"),
-              {account});
     asOwner(c, [account](db::Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                                     "AccountNature, ParentAccount, AccountLevel) VALUES (?, "
+                                     "'Owner''s Equity', 'EQUITY', 'Detail', 300000, 2)"),
+                      {account});
         owner.execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = ?"), {account});
     });
     gEquityAccount = static_cast<double>(account);

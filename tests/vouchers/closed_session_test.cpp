@@ -26,7 +26,7 @@ protected:
         VoucherTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral(
+        owner().execute(QStringLiteral(
             "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
             "ParentAccount, AccountLevel) VALUES (120005, 'Receivable A', 'ASSESTS', 'Detail', "
             "120000, 3), (130000, 'Banks', 'ASSESTS', 'General', 100000, 2), "
@@ -41,11 +41,12 @@ protected:
         testsupport::sessionKeysAfterStored(conn());
         // Every account the vouchers name has its opening row, as the windows that open
         // accounts give them one.
-        ledger::sp_InsertIntoSessionBalances(conn(), day.session);
+        ledger::sp_InsertIntoSessionBalances(owner(), day.session);
         testsupport::grantRights(conn(),
                                  {QStringLiteral("mnuAccCPV"), QStringLiteral("mnuAccCRV"),
                                   QStringLiteral("mnuAccJV"), QStringLiteral("mnuBPVoucher"),
-                                  QStringLiteral("mnuBRVoucher")},
+                                  QStringLiteral("mnuBRVoucher"),
+                                  QStringLiteral("mnuUtil_Session")},
                                  testsupport::kAllRights, kUser);
     }
 
