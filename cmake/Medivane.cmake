@@ -213,11 +213,12 @@ endfunction()
 # them all. Starting a test program costs more than most of its cases, so CTest starts it once
 # per run: the test named after the program runs every case (in n processes side by side when
 # SHARDS is given), each from a copy of the template database that the fixture
-# MedivaneTemplate builds. The shards share the cases by the seconds each took as measured in the
-# sanitizer build, listed in the folder's case-seconds.txt where it has one (a run leaves the
-# figures in <name>.results/times-*.txt), else by turns. Then every GoogleTest case is its own
-# CTest test, named as the case, that reports how its case ended and what it wrote
-# (tests/support/CaseRunner.h).
+# MedivaneTemplate builds, and fails naming the cases that failed. The shards share the cases by
+# the seconds each took as measured in the sanitizer build, listed in the folder's
+# case-seconds.txt where it has one (a run leaves the figures in <name>.results/times-*.txt), else
+# by turns. Then every GoogleTest case is its own CTest test, named as the case, that reports how
+# its case ended and what it wrote in its program's run, or runs the case by itself when that run
+# is not part of the CTest run (tests/support/CaseRunner.h).
 function(medivane_test name)
   cmake_parse_arguments(ARG "" "FOLDER;SHARDS" "LINKS" ${ARGN})
   if(NOT ARG_SHARDS)
@@ -233,21 +234,25 @@ function(medivane_test name)
   medivane_link_down(${name} -1 testmain testsupport ${ARG_LINKS})
 
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${name}.results")
+  set(runs)
   foreach(shard RANGE 1 ${ARG_SHARDS})
     set(run ${name})
     if(ARG_SHARDS GREATER 1)
       set(run "${name}_${shard}of${ARG_SHARDS}")
     endif()
+    list(APPEND runs ${run})
     add_test(NAME ${run} COMMAND ${name} --medivane-run=${results} --medivane-shard=${shard}/${ARG_SHARDS}
                                  "--medivane-times=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/case-seconds.txt"
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
-    set_tests_properties(${run} PROPERTIES FIXTURES_SETUP ${name} FIXTURES_REQUIRED MedivaneTemplate
+    set_tests_properties(${run} PROPERTIES FIXTURES_REQUIRED MedivaneTemplate
                                            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 3600)
   endforeach()
 
   set(program "$<TARGET_FILE:${name}>")
   set(list "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases")
   set(checker "${PROJECT_SOURCE_DIR}/cmake/test-case.sh")
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
+  set(runid "${CMAKE_CURRENT_BINARY_DIR}/template/run-id")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/TestCases.cmake.in" "${name}.cases.cmake.in" @ONLY)
   file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake"
                 INPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake.in")

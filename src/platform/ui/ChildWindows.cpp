@@ -337,9 +337,32 @@ void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys) {
     scope->setProperty(kClaimedKeysProperty, texts);
 }
 
+const QObject* keysTarget(const QObject* focus) {
+    auto* w = qobject_cast<const QWidget*>(focus);
+    if (!w)
+        return focus;
+    if (w == mainWindow()) {
+        const auto* area = w->findChild<const QMdiArea*>();
+        if (QWidget* form = area ? childForm(area->activeSubWindow()) : nullptr)
+            return form;
+        return focus;
+    }
+    // The frame itself, or the scroll area (or its viewport) between the frame and the form.
+    const QWidget* frame = w;
+    if (auto* scroller = dynamic_cast<const FrameScroller*>(w->parentWidget());
+        scroller && w == scroller->viewport())
+        frame = scroller;
+    if (dynamic_cast<const FrameScroller*>(frame))
+        frame = frame->parentWidget();
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(frame))
+        if (QWidget* form = childForm(sub))
+            return form;
+    return focus;
+}
+
 bool claimsMenuKey(const QObject* focus, const QKeySequence& key) {
     const QString text = key.toString(QKeySequence::PortableText);
-    for (const QObject* o = focus; o; o = o->parent()) {
+    for (const QObject* o = keysTarget(focus); o; o = o->parent()) {
         if (o->property(kClaimedKeysProperty).toStringList().contains(text))
             return true;
         if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
