@@ -19,7 +19,7 @@ found() {
 status=$(found)
 code=0
 if [ -z "$status" ]; then
-  "$program" --medivane-run="$results" --medivane-case="$case" || code=$?
+  "$program" --medivane-run="$results" --medivane-case="$case" --medivane-run-id="$5" || code=$?
   status=$(found)
 fi
 case $status in

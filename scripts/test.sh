@@ -25,6 +25,10 @@
 # --plain builds build/ without the sanitizers instead and runs the same tests there, without
 # the optimized programs: quicker while working on the code, not what CI runs.
 #
+# The cases of every program run shuffled, on both engines, by one seed chosen afresh for each run
+# (MEDIVANE_SHUFFLE_SEED gives it): a case that holds only after another fails, and the seed,
+# printed before the tests and at the end, runs them in the same order again.
+#
 # At the end it prints how long each build and each engine's tests took, on how many cores.
 # MEDIVANE_JOBS limits the compiler's and CTest's parallelism (all cores by default).
 set -euo pipefail
@@ -86,6 +90,10 @@ cd "$folder"
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 
+seed="${MEDIVANE_SHUFFLE_SEED:-$(($(od -An -N4 -tu4 /dev/urandom) % 99999 + 1))}"
+export MEDIVANE_SHUFFLE_SEED="$seed"
+echo "== The cases run shuffled by the seed $seed: MEDIVANE_SHUFFLE_SEED=$seed runs them in this order again"
+
 status=0
 # The free space of the build's disk and of the temporary folder (the tests' databases and the
 # PostgreSQL cluster): a test that fails for want of it says so only in its own output.
@@ -131,5 +139,6 @@ echo "Build ($kind, $(basename "$folder")/): $(took "$t0" "$t1")"
 echo "Tests on SQLite: $(took "$t1" "$t2")"
 echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"
 echo "Cores used: $jobs"
+echo "The cases ran shuffled by the seed $seed (MEDIVANE_SHUFFLE_SEED=$seed runs them in this order again)"
 echo "Free at the end: $(freeSpace)"
 exit $status

@@ -48,8 +48,9 @@ std::string runIdPath() {
     return std::string(MEDIVANE_TEST_TEMPLATE_DIR) + "/run-id";
 }
 
-std::string currentRunId() {
-    std::ifstream in(runIdPath());
+// The id the file `path` holds (--medivane-run-id, the template's by default).
+std::string currentRunId(const std::string& path) {
+    std::ifstream in(path.empty() ? runIdPath() : path);
     std::string id;
     if (!(in >> id))
         id = "alone";
@@ -325,7 +326,8 @@ std::string ctestName(const char* program, int shard, int shards) {
 // wrote. Returns 1 when one did, or the cases leaked memory: the program's own test fails then,
 // whichever way it was started.
 int supervise(int argc, char** argv, const std::string& dir, int shard, int shards,
-              const std::string& timesPath, const std::string& onlyCase) {
+              const std::string& timesPath, const std::string& onlyCase,
+              const std::string& runIdFile) {
     std::vector<Case> mine;
     {
         std::vector<Case> all;
@@ -347,7 +349,7 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
     }
     // Each CTest run's results in a folder of its own: a case's test reads only what this run
     // found (cmake/test-case.sh). The folders of earlier runs go.
-    const std::string id = currentRunId();
+    const std::string id = currentRunId(runIdFile);
     const std::string runDir = dir + "/run-" + id;
     std::error_code error;
     std::filesystem::create_directories(runDir, error);
@@ -475,7 +477,8 @@ int runCTestRole(int argc, char** argv) {
         return 2;
     }
     return supervise(argc, argv, dir, shard, shards, optionValue(argc, argv, "--medivane-times"),
-                     optionValue(argc, argv, "--medivane-case"));
+                     optionValue(argc, argv, "--medivane-case"),
+                     optionValue(argc, argv, "--medivane-run-id"));
 }
 
 int runTests(int argc, char** argv) {

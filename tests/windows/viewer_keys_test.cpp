@@ -108,6 +108,34 @@ TEST_F(ViewerKeys, TheDocumentViewersKeysAreItsOwn) {
     EXPECT_EQ(ui::childForm(activeChild()), patients);
 }
 
+// The focus on no control at all (the main window holds it, as after a click on the area's
+// background): the keys are the report's in front.
+TEST_F(ViewerKeys, WithTheFocusOnNoControlTheKeysAreTheReportsInFront) {
+    QWidget* chart = main_->ShowChildWindow(QStringLiteral("frm_rpt_COA"));
+    settle();
+    ASSERT_TRUE(chart);
+    auto* viewer = chart->findChild<report::ReportViewer*>();
+    ASSERT_TRUE(viewer && viewer->pageCount() > 0);
+    QStringList asked;
+    ui::ScopedModalHandler answer([&asked](QDialog& d) {
+        asked << QLatin1String(d.metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    const int children = int(area()->subWindowList().size());
+    main_->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), main_);
+    for (const Qt::Key key : {Qt::Key_P, Qt::Key_S}) {
+        asked.clear();
+        testsupport::keyClick(main_, key, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(asked, QStringList{key == Qt::Key_P ? QStringLiteral("QPrintDialog")
+                                                      : QStringLiteral("QFileDialog")});
+        EXPECT_EQ(ui::childForm(activeChild()), chart);
+        EXPECT_EQ(int(area()->subWindowList().size()), children);
+    }
+}
+
 // Every report window the program registers (the chart of accounts, the books, the ledgers, the
 // lists ...), its report shown as the clerk shows it: Show pressed from the keyboard.
 TEST_F(ViewerKeys, EveryReportWindowsKeysAreItsReports) {

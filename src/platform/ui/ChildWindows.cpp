@@ -338,25 +338,12 @@ void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys) {
 }
 
 const QObject* keysTarget(const QObject* focus) {
-    auto* w = qobject_cast<const QWidget*>(focus);
-    if (!w)
-        return focus;
-    if (w == mainWindow()) {
-        const auto* area = w->findChild<const QMdiArea*>();
-        if (QWidget* form = area ? childForm(area->activeSubWindow()) : nullptr)
-            return form;
-        return focus;
-    }
-    // The frame itself, or the scroll area (or its viewport) between the frame and the form.
-    const QWidget* frame = w;
-    if (auto* scroller = dynamic_cast<const FrameScroller*>(w->parentWidget());
-        scroller && w == scroller->viewport())
-        frame = scroller;
-    if (dynamic_cast<const FrameScroller*>(frame))
-        frame = frame->parentWidget();
-    if (auto* sub = qobject_cast<const QMdiSubWindow*>(frame))
-        if (QWidget* form = childForm(sub))
-            return form;
+    // The main window itself has the focus when no control of any window holds it (a window
+    // closed, the clerk's click on the area's background): a key is meant for the window in front.
+    if (focus && focus == mainWindow())
+        if (const auto* area = mainWindow()->findChild<const QMdiArea*>())
+            if (QWidget* form = childForm(area->activeSubWindow()))
+                return form;
     return focus;
 }
 

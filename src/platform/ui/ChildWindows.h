@@ -58,10 +58,8 @@ QSize childWindowArea();
 void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys);
 // Whether the widget with the focus, or a window around it, claims `key`.
 bool claimsMenuKey(const QObject* focus, const QKeySequence& key);
-// Where a key pressed with the focus at `focus` is meant to go: `focus` itself, or, when the focus
-// is on no control of a child window, the form the clerk has in front: the form of the child
-// window's frame that holds the focus (its frame or the scroll area around the form), the active
-// child's form when the focus is on the main window itself.
+// Where a key pressed with the focus at `focus` is meant to go: `focus` itself, or the form of the
+// active child window when the focus is on the main window itself (no control holds it).
 const QObject* keysTarget(const QObject* focus);
 
 // The main window, for forms that centre themselves in it or disable it while they work;
