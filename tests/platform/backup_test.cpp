@@ -1180,3 +1180,62 @@ TEST(IndexAgreement, ALargeTableReadInPiecesIsJudgedWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A plain copy of the database file, taken with the program closed: in the write-ahead log mode
+// the database keeps (its log written into the file), or after the mode was changed to a rollback
+// journal, of this database or of another. Each restores as a backup does, every time, and the
+// copy is left as it was, with no file of the engine's beside it.
+TEST_F(BackupTest, APlainCopyOfTheDatabaseFileRestoresInEitherJournalMode) {
+    if (!lite())
+        GTEST_SKIP() << "a PostgreSQL database is no file to copy";
+    const QString copy = folder_.filePath(QStringLiteral("Hospital-copy.BAK"));
+    const auto copied = [&](bool rollback) {
+        conn().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(conn().settings().database, copy));
+        if (rollback) {
+            sqlite3* handle = nullptr;
+            EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &handle), SQLITE_OK);
+            EXPECT_EQ(
+                sqlite3_exec(handle, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(handle);
+        }
+        return read(copy);
+    };
+    const struct {
+        const char* name;
+        bool rollback;
+        bool another;
+        int times;
+    } cases[] = {{"write-ahead log", false, false, 30},
+                 {"rollback journal", true, false, 3},
+                 {"another database's, write-ahead log", false, true, 3},
+                 {"another database's, rollback journal", true, true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.times; ++i) {
+            SCOPED_TRACE(i);
+            add(QStringLiteral("copied %1 %2").arg(QLatin1String(c.name)).arg(i), i);
+            const QStringList before = rows();
+            const QByteArray bytes = copied(c.rollback);
+            EXPECT_EQ(bytes.at(18) == 2, !c.rollback) << "the copy's journal mode";
+            if (c.another)
+                conn().execute(
+                    QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another %1'")
+                        .arg(i));
+            add(QStringLiteral("after the copy"), 99);
+            ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), copy)));
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(read(copy), bytes);
+            EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files),
+                      QStringList{QStringLiteral("Hospital-copy.BAK")});
+        }
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+}
+
+} // namespace

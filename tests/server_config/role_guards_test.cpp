@@ -307,13 +307,24 @@ TEST_F(RoleGuards, ALostLogOnIsTakenUpByItsOwnProgramAloneAndNotMinutesAfterItsP
     EXPECT_FALSE(actsAsClerk(*other));
     EXPECT_TRUE(actsAsClerk(*ws_));
 
-    // The log-on's process ended more than five minutes ago: its program's resume fails, and the
-    // new session acts for nobody.
+    // The log-on's process ended: the next log-on of any workstation notes it as ended, then.
     const qint64 before = pid(*ws_);
     endProcessOf(*ws_);
     EXPECT_THROW(ws_->scalar(QStringLiteral("SELECT 1")), db::DbError);
-    su_.execute(QStringLiteral("UPDATE sec_Sessions SET EndedAt = clock_timestamp() - INTERVAL "
-                               "'6 minutes' WHERE Token = ?"),
+    const QString ended =
+        QStringLiteral("SELECT COUNT(*) FROM sec_Sessions WHERE Token = ? AND EndedAt IS NOT NULL "
+                       "AND EndedAt > clock_timestamp() - INTERVAL '1 minute'");
+    EXPECT_EQ(su_.scalar(ended, {token}).toInt(), 0);
+    auto administrator = openThroughEntry();
+    ASSERT_TRUE(administrator);
+    ASSERT_EQ(login::checkLogin(*administrator, QStringLiteral("admin"), QStringLiteral("admin-pw"))
+                  .userCode,
+              1);
+    EXPECT_EQ(su_.scalar(ended, {token}).toInt(), 1);
+    // More than five minutes after that: its program's resume fails, and the new session acts
+    // for nobody.
+    su_.execute(QStringLiteral("UPDATE sec_Sessions SET EndedAt = EndedAt - INTERVAL '6 minutes' "
+                               "WHERE Token = ?"),
                 {token});
     EXPECT_FALSE(actsAsClerk(*ws_));
     EXPECT_NE(pid(*ws_), before);
