@@ -1,4 +1,6 @@
 // Full backup and restore on both engines; a failed backup never destroys the previous one.
+#include "Eventually.h"
+#include "OtherWorkstation.h"
 #include "Restored.h"
 #include "RoomRows.h"
 #include "TestDatabase.h"
@@ -20,11 +22,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
+
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -247,11 +256,11 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
 
 // Another workstation's open transaction: the restore gives up within the time-out, says so and
 // leaves the live database as it was.
-// A restore check that fails fails the restore, in words. On SQLite the checks judge the working
-// database before it replaces the live one, which then stays as it was; on PostgreSQL the restored
-// database, and the words say the backup is in place. A backup of another database comes back
+// A restore check that fails fails the restore, in words. The checks judge the restored rows
+// before they replace the live database's (on SQLite the working database, on PostgreSQL inside
+// the restore's transaction), which then stays as it was. A backup of another database comes back
 // measured with the statistics it holds.
-TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItWas) {
+TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndLeavesTheDatabaseAsItWas) {
     static bool failing = false;
     db::registerRestoreCheck(QStringLiteral("a check that fails"), [](db::Connection&) {
         if (failing)
@@ -266,19 +275,10 @@ TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItW
     failing = false;
     EXPECT_FALSE(outcome.done());
     EXPECT_FALSE(outcome.refused());
-    if (lite()) {
-        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 cannot be restored: checking "
-                                                "the database it gives failed (the check's own "
-                                                "words).")
-                                     .arg(file));
-        EXPECT_EQ(rows(),
-                  (QStringList{QStringLiteral("in the backup=1"), QStringLiteral("live=2")}));
-    } else {
-        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 was restored, but checking the "
-                                                "restored database failed: the check's own words")
-                                     .arg(file));
-        EXPECT_EQ(rows(), QStringList{QStringLiteral("in the backup=1")});
-    }
+    EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 cannot be restored: checking the "
+                                            "database it gives failed (the check's own words).")
+                                 .arg(file));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("in the backup=1"), QStringLiteral("live=2")}));
     if (!lite())
         return;
     // The same file as another database's: its rows rebuilt around, its statistics taken rather
@@ -309,12 +309,23 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     other.execute(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));
 
-    // Given up while the other transaction is still open: the busy text says why.
+    // Given up while the other transaction is still open: the busy text says why, and on
+    // PostgreSQL who holds it, for how long.
     conn().setCommandTimeout(1);
     const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
     EXPECT_FALSE(outcome.done());
     const QString& error = outcome.words;
-    EXPECT_EQ(error, db::restoreBusyText());
+    if (lite()) {
+        EXPECT_EQ(error, db::restoreBusyText());
+    } else {
+        static const QRegularExpression held(
+            QStringLiteral("^It is held by %1 \\(for [12] seconds?\\)\\.$")
+                .arg(QRegularExpression::escape(QSysInfo::machineHostName())));
+        ASSERT_TRUE(error.startsWith(db::restoreBusyText() + QLatin1Char(' ')))
+            << error.toStdString();
+        EXPECT_TRUE(held.match(error.mid(db::restoreBusyText().size() + 1)).hasMatch())
+            << error.toStdString();
+    }
     tx->commit();
     tx.reset();
     EXPECT_EQ(rows(), before + QStringList{QStringLiteral("other=3")});
@@ -1236,6 +1247,145 @@ TEST_F(BackupTest, APlainCopyOfTheDatabaseFileRestoresInEitherJournalMode) {
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
               QStringLiteral("ok"));
+}
+
+} // namespace
+
+namespace {
+
+// A backup file another program is writing at the moment (it holds the file's write lock): the
+// restore waits for it as a save waits for another workstation, and goes on once it is let go;
+// held past that wait, the restore says so in words, never that the file is damaged, and the
+// database stays as it was.
+TEST_F(BackupTest, ABackupFileAnotherProgramWritesIsWaitedForAndNeverCalledDamaged) {
+    if (!lite())
+        GTEST_SKIP() << "a PostgreSQL archive is read by pg_restore, which takes no lock";
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    add(QStringLiteral("live"), 2);
+    const QStringList live = rows();
+    for (const int heldMs : {1000, db::Connection::kLockWaitSeconds * 1000 + 700}) {
+        SCOPED_TRACE(heldMs);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread letGo([writer, heldMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        letGo.join();
+        sqlite3_close(writer);
+        if (heldMs < db::Connection::kLockWaitSeconds * 1000) {
+            EXPECT_TRUE(testsupport::restored(outcome));
+            EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
+            add(QStringLiteral("live"), 2);
+        } else {
+            EXPECT_FALSE(outcome.done());
+            EXPECT_FALSE(outcome.refused());
+            EXPECT_EQ(outcome.words,
+                      QStringLiteral("The backup file %1 is being written by another "
+                                     "program. Please Try Again In A Moment.")
+                          .arg(file));
+            EXPECT_EQ(rows(), live);
+        }
+    }
+}
+
+// Workstations at work while a restore runs, again and again: one reading, three saving vouchers
+// (their lines and the ledger's totals of them). Every restore goes through, with no repair (the
+// backup's totals agree with its lines), and leaves one sound database; the others are told in
+// words when they waited for it, and go on.
+TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
+    conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, "
+                                  "SessionTo, CurrentSession) VALUES (1, '2025', ?, ?, 1)"),
+                   {QDate(2025, 1, 1), QDate(2025, 12, 31)});
+    const auto saveVoucher = [](db::Connection& c, int n) {
+        db::Transaction t(c, db::Transaction::Save);
+        const qint64 voucher = c.insertReturningId(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks) VALUES (?, ?, 1, 1, 'beside')"),
+            {QDate(2025, 3, 1 + n % 28), QStringLiteral("JV-%1").arg(n)},
+            QStringLiteral("VoucherID"));
+        for (const auto& [account, side] : {std::pair{110001, "Dr"}, std::pair{410001, "Cr"}})
+            c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                     "DrOrCr) VALUES (?, ?, ?, ?)"),
+                      {voucher, account, 10 + n % 90, QString::fromLatin1(side)});
+        t.commit();
+    };
+    for (int n = 0; n < 5; ++n)
+        saveVoucher(conn(), 900000 + n);
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    std::atomic<bool> stop{false};
+    std::atomic<int> saved{0};
+    std::atomic<int> read{0};
+    QStringList othersWords;
+    QMutex wordsLock;
+    // What a workstation may be told while a restore holds the database: to try again.
+    const auto told = [&](const db::DbError& e) {
+        if (e.message() == db::kSaveWaitedTooLong || e.message() == db::kWaitedTooLong)
+            return;
+        const QMutexLocker locked(&wordsLock);
+        othersWords << e.message();
+    };
+    testsupport::OtherWorkstation reader(conn().settings(), [&](db::Connection& c) {
+        while (!stop) {
+            try {
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo"));
+                ++read;
+            } catch (const db::DbError& e) {
+                told(e);
+            }
+            QThread::msleep(2);
+        }
+    });
+    std::vector<std::unique_ptr<testsupport::OtherWorkstation>> savers;
+    for (int w = 0; w < 3; ++w)
+        savers.push_back(std::make_unique<testsupport::OtherWorkstation>(
+            conn().settings(), [&, w](db::Connection& c) {
+                for (int n = w * 100000; !stop; ++n) {
+                    try {
+                        saveVoucher(c, n);
+                        ++saved;
+                    } catch (const db::DbError& e) {
+                        told(e);
+                    }
+                    QThread::msleep(1);
+                }
+            }));
+    // A PostgreSQL restore takes a few seconds, a file's a fraction of one.
+    const int restores = lite() ? 30 : 10;
+    int startedAgain = 0;
+    const db::ProgressReport report(
+        [&](const QString& step) {
+            startedAgain += step == QLatin1String("Waiting for the other workstations' saves");
+        },
+        [] {});
+    for (int i = 0; i < restores; ++i) {
+        SCOPED_TRACE(i);
+        const int savedBefore = saved;
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        ASSERT_TRUE(testsupport::restored(outcome));
+        EXPECT_EQ(outcome.repairs, QStringList());
+        EXPECT_TRUE(rows().contains(QStringLiteral("backed up=1")));
+        EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 10);
+        // The others go on saving after the restore.
+        EXPECT_EVENTUALLY(saved > savedBefore);
+    }
+    stop = true;
+    EXPECT_EQ(reader.join(), QString());
+    for (auto& saver : savers)
+        EXPECT_EQ(saver->join(), QString());
+    EXPECT_EQ(othersWords, QStringList());
+    EXPECT_GT(read.load(), 0);
+    if (lite()) {
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+    }
+    std::printf("%d restores beside the workstations: %d saves, %d started again after a "
+                "deadlock\n",
+                restores, saved.load(), startedAgain);
 }
 
 } // namespace

@@ -830,7 +830,7 @@ private:
         } catch (const DbError& e) {
             return RestoreOutcome::failure(e.message());
         }
-        return checkRestored(checks, filePath_, RestoreOutcome(), false, which);
+        return checkRestored(checks, filePath_, RestoreOutcome(), which);
     }
 
     const QString path_;
