@@ -698,6 +698,58 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
 // administrator's empty password would let anyone set it); and it refuses a backup that leaves no
 // active user with every right on the security windows, naming why, the live database as it was.
 // A login name held twice is refused as well, by the same rules.
+// Taking the file's users (a database lost whole), a live password stays with the user of the
+// same code and login name alone: an employee the backup gave that code under another login name
+// does not log on with it, and has no password until one is given.
+TEST_F(BackupTest, TakingTheFilesUsersKeepsALivePasswordForTheSameUserAlone) {
+    // Login names and passwords are the schema's owner's to write (on PostgreSQL).
+    const auto user = [&](int code, const char* name, const char* login) {
+        owner().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
+        owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = ?"), {code});
+        owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                       "LoginName) VALUES (?, ?, ?)"),
+                        {code, QLatin1String(name), QLatin1String(login)});
+    };
+    const auto password = [&](int code, const QString& typed) {
+        owner().execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
+            {code, login::storedPasswordFor(conn(), typed)});
+    };
+    // In the backup: users without a password, those of codes 7 and 8 with an empty one.
+    user(5, "Clerk", "clerk");
+    user(6, "Porter", "porter");
+    user(7, "Cook", "cook");
+    user(8, "Driver", "driver");
+    for (const int code : {7, 8})
+        owner().execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, '')"),
+            {code});
+    const QString file = goodBackup();
+    // Since the backup, codes 5 and 7 are other employees', with passwords; the porter and the
+    // driver set theirs.
+    user(5, "Nurse", "nurse");
+    user(7, "Guard", "guard");
+    user(8, "Driver", "driver");
+    password(5, QStringLiteral("nurse-pw"));
+    password(6, QStringLiteral("porter-pw"));
+    password(7, QStringLiteral("guard-pw"));
+    password(8, QStringLiteral("driver-pw"));
+    ASSERT_TRUE(testsupport::restored(
+        testsupport::restoreAsOwner(conn(), file, testsupport::takingFilesUsers())));
+    const auto logsOn = [&](const char* name, const char* typed) {
+        return login::checkLogin(conn(), QLatin1String(name), QLatin1String(typed)).userCode;
+    };
+    EXPECT_EQ(logsOn("porter", "porter-pw"), 6);
+    EXPECT_EQ(logsOn("driver", "driver-pw"), 8);
+    EXPECT_EQ(logsOn("clerk", "nurse-pw"), 0);
+    EXPECT_EQ(logsOn("cook", "guard-pw"), 0);
+    EXPECT_EQ(owner()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode IN "
+                                         "(5, 7) AND Password <> ''"))
+                  .toInt(),
+              0);
+}
+
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
     // The passwords are the schema's owner's to read and write (on PostgreSQL).
     ASSERT_EQ(owner()
