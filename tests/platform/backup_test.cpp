@@ -1022,6 +1022,9 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
     add(QStringLiteral("first"), 1);
     add(QStringLiteral("second"), 2);
     add(QStringLiteral("third"), 3);
+    // An employee who is no user, beside the administrator.
+    conn().execute(
+        QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Porter')"));
     const QStringList backedUp = rows();
     const QByteArray genuine = read(goodBackup());
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
@@ -1033,6 +1036,8 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
     };
     const Over index{"ux_RoomInfo_Title", "CREATE TABLE entries (t, r, PRIMARY KEY (t, r)) "
                                           "WITHOUT ROWID"};
+    const Over logins{"ux_Employees_LoginName", "CREATE TABLE logins (l, r, PRIMARY KEY (l, r)) "
+                                                "WITHOUT ROWID"};
     const Over reversed{"ux_RoomInfo_Title", "CREATE TABLE reversed (t, r, PRIMARY KEY (t DESC, "
                                              "r)) WITHOUT ROWID"};
     const Over rooms{"gen_RoomInfo", "CREATE TABLE rooms (RoomID INTEGER PRIMARY KEY, RoomTitle, "
@@ -1108,6 +1113,13 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
         {"a whole number stored as a real one",
          {rooms},
          {QStringLiteral("UPDATE rooms SET GID = 7.0 WHERE RoomTitle = 'third'")},
+         false},
+        // What the restore puts back of the live database (the administrator's login name) meets
+        // the entry in the copy taken page for page: that copy fails, and the rows are taken.
+        {"an entry of a login name its row does not hold",
+         {logins},
+         {QStringLiteral("INSERT INTO logins SELECT 'admin', EmployeeID FROM Employees WHERE "
+                         "EmployeeCode = 2")},
          false},
     };
     for (const Case& c : cases) {

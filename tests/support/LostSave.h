@@ -89,9 +89,13 @@ public:
         d_.enter(form);
         messages_.clear();
     }
-    // Told `told`, the entry kept, the document stored when `landed`; then saved again.
+    // Told `told`, as the save's refusal (a critical box), the entry kept, the document stored
+    // when `landed`; then saved again.
     void expectKeptAndSaveAgain(const QString& told, bool landed = false) {
         EXPECT_EQ(messages_.lastText(), told);
+        if (!messages_.messages().isEmpty()) {
+            EXPECT_EQ(messages_.messages().last().icon, ui::MessageIcon::Critical);
+        }
         EXPECT_EQ(form->FormMode(), DataForm::ModeNew);
         EXPECT_EQ(count(d_.table), before_ + (landed ? 1 : 0));
         messages_.clear();
