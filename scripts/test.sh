@@ -16,11 +16,11 @@
 # as a new user starts it (scripts/start-check.sh): the wizard prepares the embedded database in
 # a home folder of its own and Hospital must reach its login window and end with exit code 0.
 # Then a handful of paths are typed into it with a real X keyboard under Xvfb
-# (scripts/e2e-check.sh): Enter to a focused Save, the report viewer's Ctrl+P and Ctrl+S, Esc
-# closing the viewer, a date typed into a box reached by Enter, the exit.
-# A warning there or a start or path that fails stops the command, naming the step. Then the
-# README's set-up commands run as it writes them (scripts/readme-check.sh): a line of it that
-# fails stops the command too.
+# (scripts/e2e-check.sh): Enter to a focused Save, Ctrl+P, Ctrl+S and Esc in each kind of window
+# that shows a report, a date typed into a box reached by Enter, the exit.
+# A warning there or a start or path that fails stops the command, naming the step. Then every
+# command of the README runs as it writes it (scripts/readme-check.sh): a line of it that fails
+# stops the command too.
 #
 # --plain builds build/ without the sanitizers instead and runs the same tests there, without
 # the optimized programs: quicker while working on the code, not what CI runs.
