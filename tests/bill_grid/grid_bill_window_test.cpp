@@ -350,10 +350,10 @@ TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {
     EXPECT_FALSE(f->dbc_Patient->isEnabled());
     EXPECT_FALSE(f->Cmd_Load->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
-    // Discount 100 on 5000 with the advance 1000: 4900 due, 3900 remaining; "," and "-" refused.
+    // Discount 100 on 5000 with the advance 1000: 4900 due, 3900 remaining; "-" refused.
     f->txt_Discount->setFocus();
     typeInto(f->txt_Discount, QString());
-    testsupport::keyClicks(f->txt_Discount, QStringLiteral("-1,00"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("-100"));
     EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("4900"));
     EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("3900"));

@@ -29,9 +29,11 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <sqlite3.h>
@@ -395,7 +397,9 @@ TEST_F(BackupTest, BackupStoppedByAFileSizeLimitLeavesNothingBehind) {
     EXPECT_FALSE(error.isEmpty());
     if (conn().engine() == db::Engine::PostgreSQL) {
         EXPECT_TRUE(error.startsWith(QStringLiteral("pg_dump failed: "))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+        // In the words of the workstation's language, as pg_dump writes them.
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << error.toStdString();
     }
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(file));
