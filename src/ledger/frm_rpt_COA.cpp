@@ -27,11 +27,8 @@ frm_rpt_COA::frm_rpt_COA(QWidget* parent) : QWidget(parent) {
 void frm_rpt_COA::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Built once per opening: bringing the open window forward shows the same report.
-    if (ui::CenterOnFirstShow(this, loaded_)) {
+    if (ui::CenterOnFirstShow(this, loaded_))
         PrintVoucherCOA();
-        // The clerk's keys go to the chart shown (its pages), never to the window behind it.
-        CRViewer->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void frm_rpt_COA::PrintVoucherCOA() {

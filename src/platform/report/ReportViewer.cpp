@@ -210,10 +210,6 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(scroll_, 1);
-    // The focus given to the viewer goes to its pages, where the arrow keys scroll them and the
-    // viewer's keys are its own.
-    scroll_->setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(scroll_);
 
     connect(cmd_FirstPage, &QToolButton::clicked, this, [this] { showPage(1); });
     connect(cmd_PreviousPage, &QToolButton::clicked, this, [this] { showPage(currentPage() - 1); });

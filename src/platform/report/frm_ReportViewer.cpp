@@ -80,9 +80,6 @@ frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& repor
             viewer->resize(std::min(area.width(), 1000), area.height() * 9 / 10);
     }
     ui::showChildWindow(viewer);
-    // The clerk's keys go to the report in front of him (Ctrl+P, Ctrl+S, Esc), not to the
-    // window that printed it.
-    viewer->setFocus(Qt::OtherFocusReason);
     frame = ui::childFrame(viewer);
     if (frame && !frame->isMaximized())
         frame->setGeometry(QRect(QPoint(0, 0), area));
