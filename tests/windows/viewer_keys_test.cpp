@@ -20,8 +20,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include <memory>
-
 namespace {
 
 class ViewerKeys : public testsupport::ProgramTest {
@@ -139,28 +137,10 @@ TEST_F(ViewerKeys, WithTheFocusOnNoControlTheKeysAreTheReportsInFront) {
 // Every report window the program registers (the chart of accounts, the books, the ledgers, the
 // lists ...), its report shown as the clerk shows it: Show pressed from the keyboard.
 TEST_F(ViewerKeys, EveryReportWindowsKeysAreItsReports) {
-    // Something to show: a voucher of the day.
-    const qint64 voucher =
-        conn().insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
-                                                "SessionID, BusinessUnitID, Remarks, ReadOnly) "
-                                                "VALUES (?, 'JV-1', ?, 1, 'shown', 0)"),
-                                 {gDailyDate, gCurrentSessionID}, QStringLiteral("VoucherID"));
-    for (const auto& [account, side] : {std::pair{110001, "Dr"}, std::pair{410001, "Cr"}})
-        conn().execute(
-            QStringLiteral(
-                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
-                "PatientID) VALUES (?, ?, 250, ?, 'line', 1)"),
-            {voucher, account, QString::fromLatin1(side)});
+    testsupport::addVoucherOfTheDay(conn());
     int shown = 0;
-    for (const std::string& window : testsupport::programWindows()) {
-        const QString name = QString::fromStdString(window);
-        const bool isReport = [&] {
-            const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(name));
-            return made && made->findChild<report::ReportViewer*>() != nullptr;
-        }();
-        if (!isReport)
-            continue;
-        SCOPED_TRACE(window);
+    for (const QString& name : testsupport::programReportWindows()) {
+        SCOPED_TRACE(name.toStdString());
         QWidget* w = main_->ShowChildWindow(name);
         settle();
         if (!w || !w->isVisible()) {
