@@ -36,9 +36,12 @@ public:
         MEDIVANE_OTHER_SETTINGS(MEDIVANE_RESET_SETTING)
 #undef MEDIVANE_RESET_SETTING
         // The windows a case left open (a viewer of its print, a window it made and never
-        // deleted) go with it: a case that counts the windows shown sees its own alone.
+        // deleted) go with it: a case that counts the windows shown sees its own alone. Only
+        // windows and dialogs: a popup without a parent is its owner's (a completer's list,
+        // which the completer deletes itself).
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) {
+            if (!w->parentWidget() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
                 w->hide();
                 w->deleteLater();
             }
