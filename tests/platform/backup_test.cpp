@@ -1042,6 +1042,8 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
                                           "WITHOUT ROWID"};
     const Over logins{"ux_Employees_LoginName", "CREATE TABLE logins (l, r, PRIMARY KEY (l, r)) "
                                                 "WITHOUT ROWID"};
+    const Over codes{"ux_Employees_Code", "CREATE TABLE codes (c, r, PRIMARY KEY (c, r)) "
+                                          "WITHOUT ROWID"};
     const Over reversed{"ux_RoomInfo_Title", "CREATE TABLE reversed (t, r, PRIMARY KEY (t DESC, "
                                              "r)) WITHOUT ROWID"};
     const Over rooms{"gen_RoomInfo", "CREATE TABLE rooms (RoomID INTEGER PRIMARY KEY, RoomTitle, "
@@ -1124,6 +1126,13 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
          {logins},
          {QStringLiteral("INSERT INTO logins SELECT 'admin', EmployeeID FROM Employees WHERE "
                          "EmployeeCode = 2")},
+         false},
+        // Through that index the restore finds no administrator to put his login name back on,
+        // so the copy taken page for page is refused as leaving nobody every right: the rows are
+        // taken, and he is found.
+        {"the administrator's code missing from its index",
+         {codes},
+         {QStringLiteral("DELETE FROM codes WHERE c = 1")},
          false},
     };
     for (const Case& c : cases) {
