@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/BackupParts.h"
 #include "platform/db/DumpArchive.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
@@ -1463,6 +1464,23 @@ TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
     std::printf("%d restores beside the workstations: %d saves, %d started again after a "
                 "deadlock\n",
                 restores, saved.load(), startedAgain);
+}
+
+// A refusal names the file and its reason and ends with one full stop, the reason a sentence of
+// its own (the server's words for a wait) or not.
+TEST(RestoreRefusal, EndsWithOneFullStop) {
+    const struct {
+        const char* reason;
+        const char* told;
+    } cases[] = {
+        {"it is damaged", "The backup file a.BAK cannot be restored: it is damaged."},
+        {"Another Workstation Is Saving What This Needs. Please Try Again In A Moment.",
+         "The backup file a.BAK cannot be restored: Another Workstation Is Saving What This Needs. "
+         "Please Try Again In A Moment."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::restoreRefusalText(QStringLiteral("a.BAK"), QLatin1String(c.reason)),
+                  QLatin1String(c.told));
 }
 
 } // namespace
