@@ -20,6 +20,7 @@
 #include "platform/login/UserAccounts.h"
 #include "platform/menu/MenuItems.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1464,6 +1465,65 @@ TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
     std::printf("%d restores beside the workstations: %d saves, %d started again after a "
                 "deadlock\n",
                 restores, saved.load(), startedAgain);
+}
+
+// A workstation's save that meets, in the middle of its transaction, what the restore holds
+// while the restore waits for what the save holds: the server takes one of them back for the
+// deadlock. The restore, which waited first, is taken back, starts again once the save is
+// through, and goes through; the save goes on unaware.
+TEST_F(BackupTest, ARestoreTakenBackForADeadlockWithASaveStartsAgain) {
+    if (lite())
+        GTEST_SKIP() << "A file's restore holds nothing a save waits for meanwhile.";
+    conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, "
+                                  "SessionTo, CurrentSession) VALUES (1, '2025', ?, ?, 1)"),
+                   {QDate(2025, 1, 1), QDate(2025, 12, 31)});
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    std::atomic<bool> met{false};
+    testsupport::OtherWorkstation saver(conn().settings(), [&](db::Connection& c) {
+        db::Transaction t(c, db::Transaction::Save);
+        c.insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                           "SessionID, BusinessUnitID, Remarks) VALUES (?, "
+                                           "'JV-1', 1, 1, 'in the way')"),
+                            {QDate(2025, 3, 1)}, QStringLiteral("VoucherID"));
+        // A table or view the restore holds as it waits for this save.
+        QString held;
+        const QDeadlineTimer waited(20000);
+        while (held.isEmpty() && !waited.hasExpired()) {
+            held = c.scalar(QStringLiteral(
+                                "SELECT CAST(CAST(h.relation AS regclass) AS TEXT) FROM "
+                                "pg_locks w JOIN pg_locks h ON h.pid = w.pid AND h.granted AND "
+                                "h.locktype = 'relation' AND h.mode = 'AccessExclusiveLock' JOIN "
+                                "pg_class r ON r.oid = h.relation AND r.relkind IN ('r', 'v') "
+                                "WHERE NOT w.granted AND pg_backend_pid() = ANY "
+                                "(pg_blocking_pids(w.pid)) AND has_table_privilege(h.relation, "
+                                "'SELECT') LIMIT 1"))
+                       .toString();
+            if (held.isEmpty())
+                QThread::msleep(20);
+        }
+        if (held.isEmpty())
+            return;
+        met = true;
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(held));
+        t.commit();
+    });
+    int startedAgain = 0;
+    db::RestoreOutcome outcome;
+    {
+        const db::ProgressReport report(
+            [&](const QString& step) {
+                startedAgain += step == QLatin1String("Waiting for the other workstations' saves");
+            },
+            [] {});
+        outcome = testsupport::restoreAsOwner(conn(), file);
+    }
+    EXPECT_EQ(saver.join(), QString());
+    EXPECT_TRUE(met);
+    ASSERT_TRUE(testsupport::restored(outcome));
+    EXPECT_GE(startedAgain, 1);
+    EXPECT_TRUE(rows().contains(QStringLiteral("backed up=1")));
+    EXPECT_EQ(outcome.repairs, QStringList());
 }
 
 // A refusal names the file and its reason and ends with one full stop, the reason a sentence of
