@@ -1274,17 +1274,26 @@ TEST(IndexAgreement, ALargeTableReadInPiecesIsJudgedWhole) {
 namespace {
 
 // A plain copy of the database file, taken with the program closed: in the write-ahead log mode
-// the database keeps (its log written into the file), or after the mode was changed to a rollback
-// journal, of this database or of another. Each restores as a backup does, every time, and the
-// copy is left as it was, with no file of the engine's beside it.
+// the database keeps (its log written into the file, or copied beside it with the file), or after
+// the mode was changed to a rollback journal, of this database or of another. Each restores as a
+// backup does, every time, and the copy is left as it was, with no file of the engine's added.
 TEST_F(BackupTest, APlainCopyOfTheDatabaseFileRestoresInEitherJournalMode) {
     if (!lite())
         GTEST_SKIP() << "a PostgreSQL database is no file to copy";
     const QString copy = folder_.filePath(QStringLiteral("Hospital-copy.BAK"));
-    const auto copied = [&](bool rollback) {
-        conn().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString log = copy + QStringLiteral("-wal");
+    // With `withLog`, the database's log is copied beside it as it stands, holding the last rows
+    // added: the copy of a database whose log was never written into the file.
+    const auto copied = [&](bool rollback, bool withLog) {
+        if (!withLog)
+            conn().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QFile::remove(copy);
+        QFile::remove(log);
         EXPECT_TRUE(QFile::copy(conn().settings().database, copy));
+        if (withLog) {
+            EXPECT_TRUE(QFile::copy(conn().settings().database + QStringLiteral("-wal"), log));
+            EXPECT_GT(QFileInfo(log).size(), 0);
+        }
         if (rollback) {
             sqlite3* handle = nullptr;
             EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &handle), SQLITE_OK);
@@ -1299,18 +1308,20 @@ TEST_F(BackupTest, APlainCopyOfTheDatabaseFileRestoresInEitherJournalMode) {
         const char* name;
         bool rollback;
         bool another;
+        bool withLog;
         int times;
-    } cases[] = {{"write-ahead log", false, false, 30},
-                 {"rollback journal", true, false, 3},
-                 {"another database's, write-ahead log", false, true, 3},
-                 {"another database's, rollback journal", true, true, 3}};
+    } cases[] = {{"write-ahead log", false, false, false, 30},
+                 {"write-ahead log, its log beside", false, false, true, 3},
+                 {"rollback journal", true, false, false, 3},
+                 {"another database's, write-ahead log", false, true, false, 3},
+                 {"another database's, rollback journal", true, true, false, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < c.times; ++i) {
             SCOPED_TRACE(i);
             add(QStringLiteral("copied %1 %2").arg(QLatin1String(c.name)).arg(i), i);
             const QStringList before = rows();
-            const QByteArray bytes = copied(c.rollback);
+            const QByteArray bytes = copied(c.rollback, c.withLog);
             EXPECT_EQ(bytes.at(18) == 2, !c.rollback) << "the copy's journal mode";
             if (c.another)
                 conn().execute(
@@ -1320,8 +1331,10 @@ TEST_F(BackupTest, APlainCopyOfTheDatabaseFileRestoresInEitherJournalMode) {
             ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), copy)));
             EXPECT_EQ(rows(), before);
             EXPECT_EQ(read(copy), bytes);
-            EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files),
-                      QStringList{QStringLiteral("Hospital-copy.BAK")});
+            QStringList files{QStringLiteral("Hospital-copy.BAK")};
+            if (c.withLog)
+                files << QStringLiteral("Hospital-copy.BAK-wal");
+            EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), files);
         }
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
