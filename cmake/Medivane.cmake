@@ -213,43 +213,47 @@ endfunction()
 # them all. Starting a test program costs more than most of its cases, so CTest starts it once
 # per run: the test named after the program runs every case (in n processes side by side when
 # SHARDS is given), each from a copy of the template database that the fixture
-# MedivaneTemplate builds. The shards share the cases by the seconds each took as measured in the
-# sanitizer build, listed in the folder's case-seconds.txt where it has one (a run leaves the
-# figures in <name>.results/times-*.txt), else by turns. Then every GoogleTest case is its own
-# CTest test, named as the case, that reports how its case ended and what it wrote
-# (tests/support/CaseRunner.h).
+# MedivaneTemplate builds, and fails naming the cases that failed. The shards share the cases by
+# the seconds each took as measured in the sanitizer build, listed in the folder's
+# case-seconds.txt where it has one (a run leaves the figures in <name>.results/times-*.txt), else
+# by turns. Then every GoogleTest case is its own CTest test, named as the case, that reports how
+# its case ended and what it wrote in its program's run, or runs the case by itself when that run
+# is not part of the CTest run (tests/support/CaseRunner.h).
 function(medivane_test name)
   cmake_parse_arguments(ARG "" "FOLDER;SHARDS" "LINKS" ${ARGN})
-  if(NOT ARG_SHARDS)
-    set(ARG_SHARDS 1)
-  endif()
-  medivane_folder_sources("${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}" sources)
+  medivane_test_program(${name} ${ARG_FOLDER} ${ARG_LINKS})
+  medivane_test_tests(${name} ${ARG_FOLDER} "${ARG_SHARDS}" "${CMAKE_CURRENT_BINARY_DIR}/template/run-id"
+                      file)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()
+
+# The test program of the folder `dir` of tests/ over the libraries.
+function(medivane_test_program name dir)
+  medivane_folder_sources("${CMAKE_CURRENT_SOURCE_DIR}/${dir}" sources)
   add_executable(${name} ${sources})
   medivane_moc_depends(${name} ${sources})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${dir}")
   medivane_target_defaults(${name})
   medivane_test_batches(${name})
   target_precompile_headers(${name} REUSE_FROM medivane_test_pch)
-  medivane_link_down(${name} -1 testmain testsupport ${ARG_LINKS})
+  medivane_link_down(${name} -1 testmain testsupport ${ARGN})
+endfunction()
 
-  set(results "${CMAKE_CURRENT_BINARY_DIR}/${name}.results")
-  foreach(shard RANGE 1 ${ARG_SHARDS})
-    set(run ${name})
-    if(ARG_SHARDS GREATER 1)
-      set(run "${name}_${shard}of${ARG_SHARDS}")
-    endif()
-    add_test(NAME ${run} COMMAND ${name} --medivane-run=${results} --medivane-shard=${shard}/${ARG_SHARDS}
-                                 "--medivane-times=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/case-seconds.txt"
-             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
-    set_tests_properties(${run} PROPERTIES FIXTURES_SETUP ${name} FIXTURES_REQUIRED MedivaneTemplate
-                                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 3600)
-  endforeach()
-
+# The CTest tests of the test program `name` (the runs of its shards, then one test per case), in
+# a file that CTest reads: its path in `out`. A CTest folder that includes it has the program's
+# tests as the build's own CTest has them. The file `runid` holds the id of the CTest run.
+function(medivane_test_tests name dir shards runid out)
+  if(NOT shards)
+    set(shards 1)
+  endif()
   set(program "$<TARGET_FILE:${name}>")
+  set(results "${CMAKE_CURRENT_BINARY_DIR}/${name}.results")
   set(list "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases")
+  set(times "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/case-seconds.txt")
   set(checker "${PROJECT_SOURCE_DIR}/cmake/test-case.sh")
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${dir}")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/TestCases.cmake.in" "${name}.cases.cmake.in" @ONLY)
   file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake"
                 INPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake.in")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake")
+  set(${out} "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake" PARENT_SCOPE)
 endfunction()

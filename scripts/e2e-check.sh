@@ -7,10 +7,11 @@
 #
 # The paths, a handful that the unit tests cannot see whole:
 #   enter-save     a new product group typed, Enter to the focused Save, Enter saves it
-#   viewer-keys    Ctrl+P over a patient's sheet in the document viewer and over the shown Cash
-#                  Book opens the print dialog, Ctrl+S saves the Cash Book as PDF (no menu item
-#                  opens over the report)
-#   esc-viewer     Esc closes the document viewer
+#   viewer-keys    in each kind of window that shows a report, with the focus where the window
+#                  left it: the document viewer over a patient's sheet, the Chart Of Accounts and
+#                  the shown Cash Book (a report window), Ctrl+P opens the print dialog and Ctrl+S
+#                  the save dialog (the Cash Book is saved as PDF), no menu item opening over the
+#                  report, and Esc closes the window
 #   date-by-enter  a date typed as digits into the Cash Book's From date, reached by Enter
 #   exit           Shut Down (Ctrl+W) and Yes end the program with exit code 0
 # Each checks the rows stored (sqlite3), the file written or what the windows show; a failure
@@ -78,6 +79,16 @@ db="$HOME/.local/share/Medivane/Database/Hospital.db"
 [ -f "$db" ] || fail "the wizard made no database"
 sql() { sqlite3 -batch -noheader "$db" "$1"; }
 
+# The driver's steps of the viewer-keys path in the window of `kind`: it says when each key may be
+# pressed and waits for it, and logs what is active after it.
+viewerSteps() {
+  local step
+  for step in print print-closed save save-closed esc; do
+    steps+=("say|viewer-$1-$step" "until|$work/go.viewer-$1-$step")
+    case $step in print | save | esc) steps+=("active") ;; esac
+  done
+}
+
 password="First pass 1"
 first="01$(date +%m%Y)"
 firstShown="01-$(LC_ALL=C date +%b-%Y)"
@@ -108,29 +119,27 @@ steps=(
   "open|mnuPatientInfo"
   "click|frm_PatientsInfo/cmd_Print"
   "waitshows|frm_ReportViewer/lbl_Page|Page 1 of"
-  "focus|frm_ReportViewer/cbo_Zoom"
   "shot|$work/3-viewer.png"
-  "say|viewer-keys-document" "until|$work/go.viewer-keys-document"
-  "active"
-  "say|viewer-keys-document-closed" "until|$work/go.viewer-keys-document-closed"
-  "say|esc-viewer" "until|$work/go.esc-viewer"
-  "active"
+)
+viewerSteps document
+steps+=(
   "closechild"
+  "open|mnuRptAcc_COA"
+  "waitshows|frm_rpt_COA/lbl_Page|Page 1 of"
+  "shot|$work/4-chart.png"
+)
+viewerSteps chart
+steps+=(
   "open|mnuRptAcc_CashBook"
   "focus|frm_rpt_DayBookReport/dbc_BusinessUnit"
   "say|date-by-enter" "until|$work/go.date-by-enter"
   "shows|frm_rpt_DayBookReport/dtp_From"
   "click|frm_rpt_DayBookReport/cmd_Show"
   "waitshows|frm_rpt_DayBookReport/lbl_Page|Page 1 of"
-  "focus|frm_rpt_DayBookReport/cmd_Show"
-  "shot|$work/4-cashbook.png"
-  "say|viewer-keys-print" "until|$work/go.viewer-keys-print"
-  "active"
-  "shot|$work/5-print-dialog.png"
-  "say|viewer-keys-print-closed" "until|$work/go.viewer-keys-print-closed"
-  "say|viewer-keys-save" "until|$work/go.viewer-keys-save"
-  "active"
-  "shot|$work/6-saved.png"
+  "shot|$work/5-cashbook.png"
+)
+viewerSteps report
+steps+=(
   "answer|Are You Sure You Want to Exit.....|Yes"
   "say|exit"
 )
@@ -195,10 +204,13 @@ stored="$(sql "SELECT GroupTitle || '/' || Remarks FROM gen_GroupInfo ORDER BY G
 [ "$(after enter-save 'shows frm_GroupInfo/cmd_New')" = "shows frm_GroupInfo/cmd_New | &New" ] ||
   fail "enter-save: the window is not back to browsing after the save ($state)"
 
-# viewer-keys: Ctrl+P at step `path` over the report of `window` is its print dialog (Esc closes
-# it), not a menu item's window.
-ctrlPPrints() {
-  local path="$1" window="$2" what="$3" state
+# viewer-keys in the window `window` of `kind`, showing `what`, with the focus where it is: Ctrl+P
+# is its print dialog (Esc closes it), Ctrl+S its save dialog (`save` types into it: the file is
+# written; else Esc closes it), neither a menu item's window, and Esc closes the window, back to
+# `back` (the window that was active before it, "-" for none).
+viewerKeys() {
+  local kind="$1" window="$2" what="$3" back="$4" save="${5:-}" path state
+  path="viewer-$kind-print"
   waitFor "$path"
   keys ctrl+p
   go "$path"
@@ -210,20 +222,61 @@ ctrlPPrints() {
   waitFor "$path-closed"
   keys Escape
   go "$path-closed"
+  path="viewer-$kind-save"
+  waitFor "$path"
+  keys ctrl+s
+  if [ -n "$save" ]; then
+    sleep 1.5
+    "$save"
+  fi
+  go "$path"
+  state="$(after "$path" active)"
+  if [ -n "$save" ]; then
+    case "$state" in
+      "active frm_Main $window "*" -") ;;
+      *) fail "viewer-keys: after Ctrl+S over $what and its file the screen shows \"$state\"" ;;
+    esac
+  else
+    case "$state" in
+      *" $window "*" QFileDialog:SaveAsPdfDialog"*) ;;
+      *) fail "viewer-keys: Ctrl+S over $what shows \"$state\", not its save dialog" ;;
+    esac
+  fi
+  waitFor "$path-closed"
+  [ -n "$save" ] || keys Escape
+  go "$path-closed"
+  path="viewer-$kind-esc"
+  waitFor "$path"
+  keys Escape
+  go "$path"
+  state="$(after "$path" active)"
+  case "$state" in
+    "active frm_Main $back "*" -") ;;
+    *) fail "viewer-keys: after Esc over $what the screen shows \"$state\", not $back" ;;
+  esac
 }
 
-# viewer-keys, the document viewer: Ctrl+P over the patient's sheet.
-ctrlPPrints viewer-keys-document frm_ReportViewer "the patient's sheet"
+# The Cash Book saved as PDF: the file's name typed into the save dialog.
+saveCashBook() {
+  keys ctrl+a
+  typeText "$pdf"
+  keys Return
+  for _ in $(seq 100); do
+    [ -s "$pdf" ] && break
+    sleep 0.1
+  done
+  [ -s "$pdf" ] || fail "viewer-keys: Ctrl+S over the Cash Book wrote no PDF"
+  text="$(pdftotext -layout "$pdf" - 2>/dev/null || true)"
+  case "$text" in
+    *"Book Report"*"$firstShown"*) ;;
+    *) fail "viewer-keys: the PDF Ctrl+S wrote is not the Cash Book from $firstShown" ;;
+  esac
+}
 
-# esc-viewer: Esc in the document viewer closes it, back to the patient's window.
-waitFor esc-viewer
-keys Escape
-go esc-viewer
-state="$(after esc-viewer active)"
-case "$state" in
-  "active frm_Main frm_PatientsInfo "*" -") ;;
-  *) fail "esc-viewer: after Esc the screen shows \"$state\", not the patient's window" ;;
-esac
+# The document viewer over the patient's sheet; Esc brings back the patient's window.
+viewerKeys document frm_ReportViewer "the patient's sheet" frm_PatientsInfo
+# The Chart Of Accounts: nothing was open behind it.
+viewerKeys chart frm_rpt_COA "the Chart Of Accounts" -
 
 # date-by-enter: Enter from the business unit to the From date, the date as eight digits, Enter.
 waitFor date-by-enter
@@ -235,32 +288,8 @@ shown="$(after date-by-enter 'shows frm_rpt_DayBookReport/dtp_From')"
 [ "$shown" = "shows frm_rpt_DayBookReport/dtp_From | $firstShown" ] ||
   fail "date-by-enter: \"$first\" typed shows as \"${shown#*| }\", not $firstShown"
 
-# viewer-keys, the report window: Ctrl+P over the shown Cash Book, not Patients Entry
-# Information.
-ctrlPPrints viewer-keys-print frm_rpt_DayBookReport "the Cash Book"
-# Ctrl+S: the Save as PDF dialog, where the file typed is written.
-waitFor viewer-keys-save
-keys ctrl+s
-sleep 1.5
-keys ctrl+a
-typeText "$pdf"
-keys Return
-for _ in $(seq 100); do
-  [ -s "$pdf" ] && break
-  sleep 0.1
-done
-go viewer-keys-save
-state="$(after viewer-keys-save active)"
-[ -s "$pdf" ] || fail "viewer-keys: Ctrl+S over the Cash Book wrote no PDF ($state)"
-text="$(pdftotext -layout "$pdf" - 2>/dev/null || true)"
-case "$text" in
-  *"Book Report"*"$firstShown"*) ;;
-  *) fail "viewer-keys: the PDF Ctrl+S wrote is not the Cash Book from $firstShown" ;;
-esac
-case "$state" in
-  "active frm_Main frm_rpt_DayBookReport "*" -") ;;
-  *) fail "viewer-keys: after Ctrl+S the screen shows \"$state\", not the Cash Book" ;;
-esac
+# A report window: the shown Cash Book, the focus where the date left it.
+viewerKeys report frm_rpt_DayBookReport "the Cash Book" - saveCashBook
 
 # exit: Shut Down (Ctrl+W), Yes, the exit backup, exit code 0.
 waitFor exit
@@ -274,5 +303,6 @@ status=0
 wait "$hospital" || status=$?
 [ "$status" -eq 0 ] || fail "exit: Hospital ended with exit code $status"
 echo "The optimized Hospital held every path with a real keyboard:" \
-  "enter-save, viewer-keys, esc-viewer, date-by-enter, exit."
+  "enter-save, viewer-keys (the document viewer, the Chart Of Accounts, a report window)," \
+  "date-by-enter, exit."
 if [ "$keep" -ne 0 ]; then echo "The screenshots and logs are in $work."; fi

@@ -17,14 +17,18 @@
 # as a new user starts it (scripts/start-check.sh): the wizard prepares the embedded database in
 # a home folder of its own and Hospital must reach its login window and end with exit code 0.
 # Then a handful of paths are typed into it with a real X keyboard under Xvfb
-# (scripts/e2e-check.sh): Enter to a focused Save, the report viewer's Ctrl+P and Ctrl+S, Esc
-# closing the viewer, a date typed into a box reached by Enter, the exit.
-# A warning there or a start or path that fails stops the command, naming the step. Then the
-# README's set-up commands run as it writes them (scripts/readme-check.sh): a line of it that
-# fails stops the command too.
+# (scripts/e2e-check.sh): Enter to a focused Save, Ctrl+P, Ctrl+S and Esc in each kind of window
+# that shows a report, a date typed into a box reached by Enter, the exit.
+# A warning there or a start or path that fails stops the command, naming the step. Then every
+# command of the README runs as it writes it (scripts/readme-check.sh): a line of it that fails
+# stops the command too.
 #
 # --plain builds build/ without the sanitizers instead and runs the same tests there, without
 # the optimized programs: quicker while working on the code, not what CI runs.
+#
+# The cases of every program run shuffled, on both engines, by one seed chosen afresh for each run
+# (MEDIVANE_SHUFFLE_SEED gives it): a case that holds only after another fails, and the seed,
+# printed before the tests and at the end, runs them in the same order again.
 #
 # At the end it prints how long each build and each engine's tests took, on how many cores.
 # MEDIVANE_JOBS limits the compiler's and CTest's parallelism (all cores by default).
@@ -88,6 +92,10 @@ cd "$folder"
 # read by the test programs rather than failing the process; the first undefined behaviour stops.
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+
+seed="${MEDIVANE_SHUFFLE_SEED:-$(($(od -An -N4 -tu4 /dev/urandom) % 99999 + 1))}"
+export MEDIVANE_SHUFFLE_SEED="$seed"
+echo "== The cases run shuffled by the seed $seed: MEDIVANE_SHUFFLE_SEED=$seed runs them in this order again"
 
 status=0
 # The free space of the build's disk and of the temporary folder (the tests' databases and the
@@ -159,5 +167,6 @@ echo "Tests on SQLite: $(took "$t1" "$t2")"
 echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"
 echo "Tests under de_DE.UTF-8 on PostgreSQL: $(took "$t4" "$t5")"
 echo "Cores used: $jobs"
+echo "The cases ran shuffled by the seed $seed (MEDIVANE_SHUFFLE_SEED=$seed runs them in this order again)"
 echo "Free at the end: $(freeSpace)"
 exit $status

@@ -19,6 +19,8 @@ frm_rpt_COA::frm_rpt_COA(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
     layout->addWidget(CRViewer);
+    // Ctrl+P and Ctrl+S are the chart's here, never the main menu's.
+    CRViewer->ownPrintKeys(this, true);
     resize(900, 640);
 }
 
@@ -38,11 +40,13 @@ void frm_rpt_COA::PrintVoucherCOA() {
 }
 
 void frm_rpt_COA::keyPressEvent(QKeyEvent* event) {
-    // Keys reach the window only after its viewer: an F4 the viewer's own controls left
-    // unhandled is still theirs and does not close the window.
+    // Esc closes the window, as it closes every window showing a report. F4 received by the window
+    // itself closes it too; keys reach the window only after its viewer, and an F4 pressed while
+    // the viewer has the focus is the viewer's, which keeps the window open.
     const QWidget* focus = focusWidget();
     const bool fromViewer = focus && (focus == CRViewer || CRViewer->isAncestorOf(focus));
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier && !fromViewer) {
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_F4 && !fromViewer))) {
         ui::closeChildWindow(this);
         return;
     }

@@ -7,7 +7,8 @@ class ReportViewer;
 }
 
 // The chart of accounts report window: one embedded viewer filling the window, showing the
-// chart as it was when the window opened. F4 closes it.
+// chart as it was when the window opened. Esc and F4 close it; Ctrl+P prints the chart and
+// Ctrl+S saves it as PDF.
 class frm_rpt_COA : public QWidget {
     Q_OBJECT
 public:

@@ -673,6 +673,39 @@ TEST_F(CashOfEveryVoucher, TheCashBooksPrintedRowsExplainItsBalance) {
                                                                << text.toStdString();
 }
 
+// The cash after each row of a voucher of several lines is the cash after that line: a payment
+// of three lines lowers it line by line, a receipt of two raises it so, in the order the lines
+// were entered, each book alike.
+TEST_F(CashOfEveryVoucher, TheCashStepsLineByLineWithinOneVoucher) {
+    const QDate next = busy.addDays(1);
+    voucher(QStringLiteral("CP-8"), next, session2026, kMainUnit,
+            {{kSalaries, 10}, {kSupplier, 20}, {kPettyCash, 30}, {kCash, -60}});
+    voucher(QStringLiteral("CR-9"), next, session2026, kMainUnit,
+            {{kCash, 100}, {kIncome, -70}, {kParty, -30}});
+    // 2,575 before the day. Petty Cash is a cash account: the 30 paid into it stays cash, and
+    // its line is no row of the books.
+    const QStringList expected{"CP-8 510001 2565", "CP-8 210002 2545", "CR-9 410001 2615",
+                               "CR-9 120002 2645"};
+    using Spec = frame::ReportSpec (*)();
+    const std::pair<Spec, Source> books[] = {
+        {account_reports::DailyTransactionsReport, account_reports::DailyTransactionsSource},
+        {account_reports::DayBookReport, account_reports::CashBookSource}};
+    for (const auto& [spec, source] : books) {
+        open(spec());
+        chooseUnit(std::nullopt);
+        form_->dtp_From->setDate(next);
+        form_->dtp_To->setDate(next);
+        const db::Statement s = source(*form_);
+        QStringList lines;
+        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(rs.text("VoucherNo"))
+                         .arg(rs.integer("AccountNo"))
+                         .arg(rs.number("CashBalance"));
+        EXPECT_EQ(lines, expected) << form_->objectName().toStdString();
+    }
+}
+
 // Each layout with the day's rows: the opening, the running cash balance, the totals and the
 // closing cash, with two decimals.
 TEST_F(CashBookTest, ThePrintoutsReadAsTheyAlwaysHave) {

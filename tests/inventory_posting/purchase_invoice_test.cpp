@@ -60,6 +60,8 @@ protected:
         owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")},
                                  QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        // The delivered settings' print style, as the settings' load gives it.
+        gDefaultPurchasePrintStyle = QStringLiteral("Style-1");
         open();
     }
     void afterWindowClosed() override {

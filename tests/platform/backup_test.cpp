@@ -1,9 +1,12 @@
 // Full backup and restore on both engines; a failed backup never destroys the previous one.
+#include "Eventually.h"
+#include "OtherWorkstation.h"
 #include "Restored.h"
 #include "RoomRows.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/BackupParts.h"
 #include "platform/db/DumpArchive.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
@@ -17,16 +20,24 @@
 #include "platform/login/UserAccounts.h"
 #include "platform/menu/MenuItems.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <thread>
+
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -251,11 +262,11 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
 
 // Another workstation's open transaction: the restore gives up within the time-out, says so and
 // leaves the live database as it was.
-// A restore check that fails fails the restore, in words. On SQLite the checks judge the working
-// database before it replaces the live one, which then stays as it was; on PostgreSQL the restored
-// database, and the words say the backup is in place. A backup of another database comes back
+// A restore check that fails fails the restore, in words. The checks judge the restored rows
+// before they replace the live database's (on SQLite the working database, on PostgreSQL inside
+// the restore's transaction), which then stays as it was. A backup of another database comes back
 // measured with the statistics it holds.
-TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItWas) {
+TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndLeavesTheDatabaseAsItWas) {
     static bool failing = false;
     db::registerRestoreCheck(QStringLiteral("a check that fails"), [](db::Connection&) {
         if (failing)
@@ -270,19 +281,10 @@ TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItW
     failing = false;
     EXPECT_FALSE(outcome.done());
     EXPECT_FALSE(outcome.refused());
-    if (lite()) {
-        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 cannot be restored: checking "
-                                                "the database it gives failed (the check's own "
-                                                "words).")
-                                     .arg(file));
-        EXPECT_EQ(rows(),
-                  (QStringList{QStringLiteral("in the backup=1"), QStringLiteral("live=2")}));
-    } else {
-        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 was restored, but checking the "
-                                                "restored database failed: the check's own words")
-                                     .arg(file));
-        EXPECT_EQ(rows(), QStringList{QStringLiteral("in the backup=1")});
-    }
+    EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 cannot be restored: checking the "
+                                            "database it gives failed (the check's own words).")
+                                 .arg(file));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("in the backup=1"), QStringLiteral("live=2")}));
     if (!lite())
         return;
     // The same file as another database's: its rows rebuilt around, its statistics taken rather
@@ -314,12 +316,23 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     other.execute(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));
 
-    // Given up while the other transaction is still open: the busy text says why.
+    // Given up while the other transaction is still open: the busy text says why, and on
+    // PostgreSQL who holds it, for how long.
     conn().setCommandTimeout(1);
     const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
     EXPECT_FALSE(outcome.done());
     const QString& error = outcome.words;
-    EXPECT_EQ(error, db::restoreBusyText());
+    if (lite()) {
+        EXPECT_EQ(error, db::restoreBusyText());
+    } else {
+        static const QRegularExpression held(
+            QStringLiteral("^It is held by %1 \\(for [12] seconds?\\)\\.$")
+                .arg(QRegularExpression::escape(QSysInfo::machineHostName())));
+        ASSERT_TRUE(error.startsWith(db::restoreBusyText() + QLatin1Char(' ')))
+            << error.toStdString();
+        EXPECT_TRUE(held.match(error.mid(db::restoreBusyText().size() + 1)).hasMatch())
+            << error.toStdString();
+    }
     tx->commit();
     tx.reset();
     EXPECT_EQ(rows(), before + QStringList{QStringLiteral("other=3")});
@@ -694,6 +707,58 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
 // administrator's empty password would let anyone set it); and it refuses a backup that leaves no
 // active user with every right on the security windows, naming why, the live database as it was.
 // A login name held twice is refused as well, by the same rules.
+// Taking the file's users (a database lost whole), a live password stays with the user of the
+// same code and login name alone: an employee the backup gave that code under another login name
+// does not log on with it, and has no password until one is given.
+TEST_F(BackupTest, TakingTheFilesUsersKeepsALivePasswordForTheSameUserAlone) {
+    // Login names and passwords are the schema's owner's to write (on PostgreSQL).
+    const auto user = [&](int code, const char* name, const char* login) {
+        owner().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
+        owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = ?"), {code});
+        owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                       "LoginName) VALUES (?, ?, ?)"),
+                        {code, QLatin1String(name), QLatin1String(login)});
+    };
+    const auto password = [&](int code, const QString& typed) {
+        owner().execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
+            {code, login::storedPasswordFor(conn(), typed)});
+    };
+    // In the backup: users without a password, those of codes 7 and 8 with an empty one.
+    user(5, "Clerk", "clerk");
+    user(6, "Porter", "porter");
+    user(7, "Cook", "cook");
+    user(8, "Driver", "driver");
+    for (const int code : {7, 8})
+        owner().execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, '')"),
+            {code});
+    const QString file = goodBackup();
+    // Since the backup, codes 5 and 7 are other employees', with passwords; the porter and the
+    // driver set theirs.
+    user(5, "Nurse", "nurse");
+    user(7, "Guard", "guard");
+    user(8, "Driver", "driver");
+    password(5, QStringLiteral("nurse-pw"));
+    password(6, QStringLiteral("porter-pw"));
+    password(7, QStringLiteral("guard-pw"));
+    password(8, QStringLiteral("driver-pw"));
+    ASSERT_TRUE(testsupport::restored(
+        testsupport::restoreAsOwner(conn(), file, testsupport::takingFilesUsers())));
+    const auto logsOn = [&](const char* name, const char* typed) {
+        return login::checkLogin(conn(), QLatin1String(name), QLatin1String(typed)).userCode;
+    };
+    EXPECT_EQ(logsOn("porter", "porter-pw"), 6);
+    EXPECT_EQ(logsOn("driver", "driver-pw"), 8);
+    EXPECT_EQ(logsOn("clerk", "nurse-pw"), 0);
+    EXPECT_EQ(logsOn("cook", "guard-pw"), 0);
+    EXPECT_EQ(owner()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode IN "
+                                         "(5, 7) AND Password <> ''"))
+                  .toInt(),
+              0);
+}
+
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
     // The passwords are the schema's owner's to read and write (on PostgreSQL). The backup is of a
     // database whose administrator has none yet.
@@ -969,6 +1034,9 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
     add(QStringLiteral("first"), 1);
     add(QStringLiteral("second"), 2);
     add(QStringLiteral("third"), 3);
+    // An employee who is no user, beside the administrator.
+    conn().execute(
+        QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Porter')"));
     const QStringList backedUp = rows();
     const QByteArray genuine = read(goodBackup());
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
@@ -979,6 +1047,10 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
         const char* table;
     };
     const Over index{"ux_RoomInfo_Title", "CREATE TABLE entries (t, r, PRIMARY KEY (t, r)) "
+                                          "WITHOUT ROWID"};
+    const Over logins{"ux_Employees_LoginName", "CREATE TABLE logins (l, r, PRIMARY KEY (l, r)) "
+                                                "WITHOUT ROWID"};
+    const Over codes{"ux_Employees_Code", "CREATE TABLE codes (c, r, PRIMARY KEY (c, r)) "
                                           "WITHOUT ROWID"};
     const Over reversed{"ux_RoomInfo_Title", "CREATE TABLE reversed (t, r, PRIMARY KEY (t DESC, "
                                              "r)) WITHOUT ROWID"};
@@ -1055,6 +1127,20 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
         {"a whole number stored as a real one",
          {rooms},
          {QStringLiteral("UPDATE rooms SET GID = 7.0 WHERE RoomTitle = 'third'")},
+         false},
+        // What the restore puts back of the live database (the administrator's login name) meets
+        // the entry in the copy taken page for page: that copy fails, and the rows are taken.
+        {"an entry of a login name its row does not hold",
+         {logins},
+         {QStringLiteral("INSERT INTO logins SELECT 'admin', EmployeeID FROM Employees WHERE "
+                         "EmployeeCode = 2")},
+         false},
+        // Through that index the restore finds no administrator to put his login name back on,
+        // so the copy taken page for page is refused as leaving nobody every right: the rows are
+        // taken, and he is found.
+        {"the administrator's code missing from its index",
+         {codes},
+         {QStringLiteral("DELETE FROM codes WHERE c = 1")},
          false},
     };
     for (const Case& c : cases) {
@@ -1187,6 +1273,293 @@ TEST(IndexAgreement, ALargeTableReadInPiecesIsJudgedWhole) {
                   QStringLiteral("its index %1 does not agree with the rows of its table %2")
                       .arg(QLatin1String(c.index), QLatin1String(c.table)));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A plain copy of the database file, taken with the program closed: in the write-ahead log mode
+// the database keeps (its log written into the file, or copied beside it with the file), or after
+// the mode was changed to a rollback journal, of this database or of another. Each restores as a
+// backup does, every time, and the copy is left as it was, with no file of the engine's added.
+TEST_F(BackupTest, APlainCopyOfTheDatabaseFileRestoresInEitherJournalMode) {
+    if (!lite())
+        GTEST_SKIP() << "a PostgreSQL database is no file to copy";
+    const QString copy = folder_.filePath(QStringLiteral("Hospital-copy.BAK"));
+    const QString log = copy + QStringLiteral("-wal");
+    // With `withLog`, the database's log is copied beside it as it stands, holding the last rows
+    // added: the copy of a database whose log was never written into the file.
+    const auto copied = [&](bool rollback, bool withLog) {
+        if (!withLog)
+            conn().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QFile::remove(copy);
+        QFile::remove(log);
+        EXPECT_TRUE(QFile::copy(conn().settings().database, copy));
+        if (withLog) {
+            EXPECT_TRUE(QFile::copy(conn().settings().database + QStringLiteral("-wal"), log));
+            EXPECT_GT(QFileInfo(log).size(), 0);
+        }
+        if (rollback) {
+            sqlite3* handle = nullptr;
+            EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &handle), SQLITE_OK);
+            EXPECT_EQ(
+                sqlite3_exec(handle, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(handle);
+        }
+        return read(copy);
+    };
+    const struct {
+        const char* name;
+        bool rollback;
+        bool another;
+        bool withLog;
+        int times;
+    } cases[] = {{"write-ahead log", false, false, false, 30},
+                 {"write-ahead log, its log beside", false, false, true, 3},
+                 {"rollback journal", true, false, false, 3},
+                 {"another database's, write-ahead log", false, true, false, 3},
+                 {"another database's, rollback journal", true, true, false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.times; ++i) {
+            SCOPED_TRACE(i);
+            add(QStringLiteral("copied %1 %2").arg(QLatin1String(c.name)).arg(i), i);
+            const QStringList before = rows();
+            const QByteArray bytes = copied(c.rollback, c.withLog);
+            EXPECT_EQ(bytes.at(18) == 2, !c.rollback) << "the copy's journal mode";
+            if (c.another)
+                conn().execute(
+                    QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another %1'")
+                        .arg(i));
+            add(QStringLiteral("after the copy"), 99);
+            ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), copy)));
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(read(copy), bytes);
+            QStringList files{QStringLiteral("Hospital-copy.BAK")};
+            if (c.withLog)
+                files << QStringLiteral("Hospital-copy.BAK-wal");
+            EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), files);
+        }
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+}
+
+} // namespace
+
+namespace {
+
+// A backup file another program is writing at the moment (it holds the file's write lock): the
+// restore waits for it as a save waits for another workstation, and goes on once it is let go;
+// held past that wait, the restore says so in words, never that the file is damaged, and the
+// database stays as it was.
+TEST_F(BackupTest, ABackupFileAnotherProgramWritesIsWaitedForAndNeverCalledDamaged) {
+    if (!lite())
+        GTEST_SKIP() << "a PostgreSQL archive is read by pg_restore, which takes no lock";
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    add(QStringLiteral("live"), 2);
+    const QStringList live = rows();
+    for (const int heldMs : {1000, db::Connection::kLockWaitSeconds * 1000 + 700}) {
+        SCOPED_TRACE(heldMs);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread letGo([writer, heldMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        letGo.join();
+        sqlite3_close(writer);
+        if (heldMs < db::Connection::kLockWaitSeconds * 1000) {
+            EXPECT_TRUE(testsupport::restored(outcome));
+            EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
+            add(QStringLiteral("live"), 2);
+        } else {
+            EXPECT_FALSE(outcome.done());
+            EXPECT_FALSE(outcome.refused());
+            EXPECT_EQ(outcome.words,
+                      QStringLiteral("The backup file %1 is being written by another "
+                                     "program. Please Try Again In A Moment.")
+                          .arg(file));
+            EXPECT_EQ(rows(), live);
+        }
+    }
+}
+
+// Workstations at work while a restore runs, again and again: one reading, three saving vouchers
+// (their lines and the ledger's totals of them). Every restore goes through, with no repair (the
+// backup's totals agree with its lines), and leaves one sound database; the others are told in
+// words when they waited for it, and go on.
+TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
+    conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, "
+                                  "SessionTo, CurrentSession) VALUES (1, '2025', ?, ?, 1)"),
+                   {QDate(2025, 1, 1), QDate(2025, 12, 31)});
+    const auto saveVoucher = [](db::Connection& c, int n) {
+        db::Transaction t(c, db::Transaction::Save);
+        const qint64 voucher = c.insertReturningId(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks) VALUES (?, ?, 1, 1, 'beside')"),
+            {QDate(2025, 3, 1 + n % 28), QStringLiteral("JV-%1").arg(n)},
+            QStringLiteral("VoucherID"));
+        for (const auto& [account, side] : {std::pair{110001, "Dr"}, std::pair{410001, "Cr"}})
+            c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                     "DrOrCr) VALUES (?, ?, ?, ?)"),
+                      {voucher, account, 10 + n % 90, QString::fromLatin1(side)});
+        t.commit();
+    };
+    for (int n = 0; n < 5; ++n)
+        saveVoucher(conn(), 900000 + n);
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    std::atomic<bool> stop{false};
+    std::atomic<int> saved{0};
+    std::atomic<int> read{0};
+    QStringList othersWords;
+    QMutex wordsLock;
+    // What a workstation may be told while a restore holds the database: to try again.
+    const auto told = [&](const db::DbError& e) {
+        if (e.message() == db::kSaveWaitedTooLong || e.message() == db::kWaitedTooLong)
+            return;
+        const QMutexLocker locked(&wordsLock);
+        othersWords << e.message();
+    };
+    testsupport::OtherWorkstation reader(conn().settings(), [&](db::Connection& c) {
+        while (!stop) {
+            try {
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo"));
+                ++read;
+            } catch (const db::DbError& e) {
+                told(e);
+            }
+            QThread::msleep(2);
+        }
+    });
+    std::vector<std::unique_ptr<testsupport::OtherWorkstation>> savers;
+    for (int w = 0; w < 3; ++w)
+        savers.push_back(std::make_unique<testsupport::OtherWorkstation>(
+            conn().settings(), [&, w](db::Connection& c) {
+                for (int n = w * 100000; !stop; ++n) {
+                    try {
+                        saveVoucher(c, n);
+                        ++saved;
+                    } catch (const db::DbError& e) {
+                        told(e);
+                    }
+                    QThread::msleep(1);
+                }
+            }));
+    // A PostgreSQL restore takes a few seconds, a file's a fraction of one.
+    const int restores = lite() ? 30 : 10;
+    int startedAgain = 0;
+    const db::ProgressReport report(
+        [&](const QString& step) {
+            startedAgain += step == QLatin1String("Waiting for the other workstations' saves");
+        },
+        [] {});
+    for (int i = 0; i < restores; ++i) {
+        SCOPED_TRACE(i);
+        const int savedBefore = saved;
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        ASSERT_TRUE(testsupport::restored(outcome));
+        EXPECT_EQ(outcome.repairs, QStringList());
+        EXPECT_TRUE(rows().contains(QStringLiteral("backed up=1")));
+        EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 10);
+        // The others go on saving after the restore.
+        EXPECT_EVENTUALLY(saved > savedBefore);
+    }
+    stop = true;
+    EXPECT_EQ(reader.join(), QString());
+    for (auto& saver : savers)
+        EXPECT_EQ(saver->join(), QString());
+    EXPECT_EQ(othersWords, QStringList());
+    EXPECT_GT(read.load(), 0);
+    if (lite()) {
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+    }
+    std::printf("%d restores beside the workstations: %d saves, %d started again after a "
+                "deadlock\n",
+                restores, saved.load(), startedAgain);
+}
+
+// A workstation's save that meets, in the middle of its transaction, what the restore holds
+// while the restore waits for what the save holds: the server takes one of them back for the
+// deadlock. The restore, which waited first, is taken back, starts again once the save is
+// through, and goes through; the save goes on unaware.
+TEST_F(BackupTest, ARestoreTakenBackForADeadlockWithASaveStartsAgain) {
+    if (lite())
+        GTEST_SKIP() << "A file's restore holds nothing a save waits for meanwhile.";
+    conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, "
+                                  "SessionTo, CurrentSession) VALUES (1, '2025', ?, ?, 1)"),
+                   {QDate(2025, 1, 1), QDate(2025, 12, 31)});
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    std::atomic<bool> met{false};
+    testsupport::OtherWorkstation saver(conn().settings(), [&](db::Connection& c) {
+        db::Transaction t(c, db::Transaction::Save);
+        c.insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                           "SessionID, BusinessUnitID, Remarks) VALUES (?, "
+                                           "'JV-1', 1, 1, 'in the way')"),
+                            {QDate(2025, 3, 1)}, QStringLiteral("VoucherID"));
+        // A table or view the restore holds as it waits for this save.
+        QString held;
+        const QDeadlineTimer waited(20000);
+        while (held.isEmpty() && !waited.hasExpired()) {
+            held = c.scalar(QStringLiteral(
+                                "SELECT CAST(CAST(h.relation AS regclass) AS TEXT) FROM "
+                                "pg_locks w JOIN pg_locks h ON h.pid = w.pid AND h.granted AND "
+                                "h.locktype = 'relation' AND h.mode = 'AccessExclusiveLock' JOIN "
+                                "pg_class r ON r.oid = h.relation AND r.relkind IN ('r', 'v') "
+                                "WHERE NOT w.granted AND pg_backend_pid() = ANY "
+                                "(pg_blocking_pids(w.pid)) AND has_table_privilege(h.relation, "
+                                "'SELECT') LIMIT 1"))
+                       .toString();
+            if (held.isEmpty())
+                QThread::msleep(20);
+        }
+        if (held.isEmpty())
+            return;
+        met = true;
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(held));
+        t.commit();
+    });
+    int startedAgain = 0;
+    db::RestoreOutcome outcome;
+    {
+        const db::ProgressReport report(
+            [&](const QString& step) {
+                startedAgain += step == QLatin1String("Waiting for the other workstations' saves");
+            },
+            [] {});
+        outcome = testsupport::restoreAsOwner(conn(), file);
+    }
+    EXPECT_EQ(saver.join(), QString());
+    EXPECT_TRUE(met);
+    ASSERT_TRUE(testsupport::restored(outcome));
+    EXPECT_GE(startedAgain, 1);
+    EXPECT_TRUE(rows().contains(QStringLiteral("backed up=1")));
+    EXPECT_EQ(outcome.repairs, QStringList());
+}
+
+// A refusal names the file and its reason and ends with one full stop, the reason a sentence of
+// its own (the server's words for a wait) or not.
+TEST(RestoreRefusal, EndsWithOneFullStop) {
+    const struct {
+        const char* reason;
+        const char* told;
+    } cases[] = {
+        {"it is damaged", "The backup file a.BAK cannot be restored: it is damaged."},
+        {"Another Workstation Is Saving What This Needs. Please Try Again In A Moment.",
+         "The backup file a.BAK cannot be restored: Another Workstation Is Saving What This Needs. "
+         "Please Try Again In A Moment."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::restoreRefusalText(QStringLiteral("a.BAK"), QLatin1String(c.reason)),
+                  QLatin1String(c.told));
 }
 
 } // namespace

@@ -288,19 +288,26 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
         }
     }
     EXPECT_EQ(conn().scalar(count).toInt(), 0);
-    // Accepted: the statements go with the read, and the last with the token and the COMMIT (the
-    // connection logged on, which made its token row ahead of its first save).
-    const qint64 trips = conn().roundTrips();
-    db::Transaction tx(conn(), db::Transaction::Save);
-    conn().executeLater(insertProbe, {QStringLiteral("one"), 1});
-    conn().executeLater(insertProbe, {QStringLiteral("two"), 2});
-    EXPECT_EQ(conn().scalar(count).toInt(), 2);
-    conn().executeLater(insertProbe, {QStringLiteral("three"), 3});
-    tx.commit();
-    if (server) {
-        EXPECT_EQ(conn().roundTrips() - trips, 2);
+    // Accepted: the statements go with the read, and the last with the token, its answer before
+    // the COMMIT on a server process's first save (the token row's key is the server's to give),
+    // with the COMMIT once the key is known. A connection of its own is a new server process
+    // whatever the cases before this one saved through the case's connection.
+    const std::unique_ptr<db::Connection> fresh = testsupport::connectAsWorkstation(conn());
+    for (const int expected : {3, 2}) {
+        SCOPED_TRACE(expected == 3 ? "the first save" : "a later save");
+        const int before = fresh->scalar(count).toInt();
+        const qint64 trips = fresh->roundTrips();
+        db::Transaction tx(*fresh, db::Transaction::Save);
+        fresh->executeLater(insertProbe, {QStringLiteral("one"), 1});
+        fresh->executeLater(insertProbe, {QStringLiteral("two"), 2});
+        EXPECT_EQ(fresh->scalar(count).toInt(), before + 2);
+        fresh->executeLater(insertProbe, {QStringLiteral("three"), 3});
+        tx.commit();
+        if (server) {
+            EXPECT_EQ(fresh->roundTrips() - trips, expected);
+        }
+        EXPECT_EQ(conn().scalar(count).toInt(), before + 3);
     }
-    EXPECT_EQ(conn().scalar(count).toInt(), 3);
 }
 
 TEST_F(DbLayer, RecordSetNavigatesFindsClonesAndRequeries) {

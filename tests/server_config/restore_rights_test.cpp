@@ -80,8 +80,8 @@ protected:
     void write(const QString& sql) { (testsupport::usingPostgres() ? su_ : *ws_).execute(sql); }
 
     // What the clerk makes of a backup of the database: his own rights the administrator's
-    // letters, and, with `password`, the administrator's password his own; `more` his further
-    // changes.
+    // letters, his login name another ("boss"), the porter (code 3, no user) a user ("ghost"),
+    // and, with `password`, the administrator's password his own; `more` his further changes.
     QString clerksBackup(const QString& name, bool password, const QStringList& more = {}) {
         const QString file = work(name);
         if (!testsupport::usingPostgres()) {
@@ -95,6 +95,10 @@ protected:
             own.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString "
                                        "FROM LoginInfo WHERE EmployeeCode = 1) WHERE "
                                        "EmployeeCode = 2"));
+            own.execute(
+                QStringLiteral("UPDATE Employees SET LoginName = 'boss' WHERE EmployeeCode = 2"));
+            own.execute(
+                QStringLiteral("UPDATE Employees SET LoginName = 'ghost' WHERE EmployeeCode = 3"));
             if (password)
                 own.execute(QStringLiteral("UPDATE sec_Passwords SET Password = (SELECT Password "
                                            "FROM sec_Passwords WHERE EmployeeCode = 2) WHERE "
@@ -152,6 +156,10 @@ protected:
         his.execute(QStringLiteral("SET session_replication_role = replica"));
         his.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString FROM "
                                    "LoginInfo WHERE EmployeeCode = 1) WHERE EmployeeCode = 2"));
+        his.execute(
+            QStringLiteral("UPDATE Employees SET LoginName = 'boss' WHERE EmployeeCode = 2"));
+        his.execute(
+            QStringLiteral("UPDATE Employees SET LoginName = 'ghost' WHERE EmployeeCode = 3"));
         for (const QString& change : more)
             his.execute(change);
         if (password) {
@@ -186,6 +194,14 @@ protected:
 // genuine backup restores and names nothing.
 TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnlessTakenInWords) {
     write(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('In the file')"));
+    // An employee who is no user (an employee's code is the owner's to write on PostgreSQL).
+    write(
+        QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Porter')"));
+    const auto ghosts = [&] {
+        return ws_
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LoginName = 'ghost'"))
+            .toInt();
+    };
     const QString rightsOnly = clerksBackup(QStringLiteral("rights.BAK"), false);
     const QString withPassword = clerksBackup(QStringLiteral("password.BAK"), true);
     write(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'In the file'"));
@@ -201,11 +217,14 @@ TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnles
         QString file;
         QStringList named;
     };
+    const QString clerks =
+        QStringLiteral("\"clerk\": login name \"boss\" in the backup, rights raised");
+    const QString ghost = QStringLiteral("\"ghost\": a user only in the backup");
     const Case cases[] = {
-        {"his rights", rightsOnly, {QStringLiteral("\"clerk\": rights raised")}},
-        {"his rights and the administrator's password",
+        {"his rights and login name, a user of his own", rightsOnly, {clerks, ghost}},
+        {"the same and the administrator's password",
          withPassword,
-         {QStringLiteral("\"admin\": password"), QStringLiteral("\"clerk\": rights raised")}},
+         {QStringLiteral("\"admin\": password"), clerks, ghost}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +236,8 @@ TEST_F(RestoreRights, AClerksOwnBackupRestoresWithTheLiveRightsAndPasswordsUnles
         EXPECT_TRUE(logsOn(QStringLiteral("admin"), QStringLiteral("admin-pw")));
         EXPECT_FALSE(logsOn(QStringLiteral("admin"), QStringLiteral("clerk-pw")));
         EXPECT_TRUE(logsOn(QStringLiteral("clerk"), QStringLiteral("clerk-pw")));
+        EXPECT_FALSE(logsOn(QStringLiteral("boss"), QStringLiteral("clerk-pw")));
+        EXPECT_EQ(ghosts(), 0);
     }
 
     // The administrator's choice, after the list: the file's rights and password.

@@ -324,6 +324,13 @@ TEST_F(RoleGuards, ALostLogOnIsTakenUpByItsOwnProgramAloneAndNotMinutesAfterItsP
     }
     other->execute(QStringLiteral("SELECT set_config('medivane.session', ?, false)"), {token});
     EXPECT_FALSE(actsAsClerk(*other));
+    // Nor does a later server process given the number of the log-on's own (the server hands
+    // the numbers of ended processes out again): the log-on's process key is not its own.
+    su_.execute(QStringLiteral("UPDATE sec_Sessions SET ProcessID = ? WHERE Token = ?"),
+                {pid(*other), token});
+    EXPECT_FALSE(actsAsClerk(*other));
+    su_.execute(QStringLiteral("UPDATE sec_Sessions SET ProcessID = ? WHERE Token = ?"),
+                {pid(*ws_), token});
     EXPECT_TRUE(actsAsClerk(*ws_));
 
     // The log-on's program was last seen alive more than five minutes ago and nobody has logged

@@ -250,14 +250,14 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
         EXPECT_TRUE(progress.steps().contains(QStringLiteral("Measuring the restored tables")))
             << progress.steps().join(QLatin1Char('|')).toStdString();
         // SQLite puts the working database in the live one's place last, the program's checks
-        // running beside it on connections of their own; PostgreSQL rebuilds it in place,
-        // measures it, then checks it.
+        // running beside it on connections of their own; PostgreSQL rebuilds it in place, checks
+        // it before its commit, then measures it.
         const QStringList last =
             conn().engine() == db::Engine::SQLite
                 ? QStringList{QStringLiteral("Putting the restored database in place")}
-                : QStringList{QStringLiteral("Measuring the restored tables"),
-                              QStringLiteral("Checking the restored ledger totals"),
-                              QStringLiteral("Checking the restored stock totals")};
+                : QStringList{QStringLiteral("Checking the restored ledger totals"),
+                              QStringLiteral("Checking the restored stock totals"),
+                              QStringLiteral("Measuring the restored tables")};
         ASSERT_GE(progress.steps().size(), last.size());
         EXPECT_EQ(progress.steps().mid(progress.steps().size() - last.size()), last)
             << progress.steps().join(QLatin1Char('|')).toStdString();

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -39,6 +41,31 @@ const char* const kStatuses[] = {"passed", "failed", "skipped", "crashed"};
 
 // How a child of a sanitizer build ends when the program's own code leaked memory.
 constexpr int kOwnLeaksExitCode = 3;
+
+// The id of the CTest run a result belongs to, kept in the template's folder: the template's test,
+// which every CTest run of the tests starts with, gives each run a new one (beginCTestRun).
+std::string runIdPath() {
+    return std::string(MEDIVANE_TEST_TEMPLATE_DIR) + "/run-id";
+}
+
+// The id the file `path` holds (--medivane-run-id, the template's by default).
+std::string currentRunId(const std::string& path) {
+    std::ifstream in(path.empty() ? runIdPath() : path);
+    std::string id;
+    if (!(in >> id))
+        id = "alone";
+    return id;
+}
+
+// The seed the cases run shuffled by (MEDIVANE_SHUFFLE_SEED, 1 to 99999); 0: in their order.
+int shuffleSeed() {
+    const char* text = std::getenv("MEDIVANE_SHUFFLE_SEED");
+    if (!text || !*text)
+        return 0;
+    char* end = nullptr;
+    const long seed = std::strtol(text, &end, 10);
+    return *end == '\0' && seed >= 1 && seed <= 99999 ? static_cast<int>(seed) : -1;
+}
 
 struct Case {
     std::string name; // Suite.Case
@@ -155,6 +182,8 @@ public:
         const ::testing::TestResult& r = *info.result();
         const char* status = r.Skipped() ? "skipped" : r.Passed() ? "passed" : "failed";
         std::rename((base_ + ".running").c_str(), (base_ + '.' + status).c_str());
+        if (timesFile_.empty())
+            return;
         if (FILE* f = std::fopen(timesFile_.c_str(), "a")) {
             std::fprintf(f, "%.1f %s.%s\n", double(r.elapsed_time()) / 1000.0,
                          info.test_suite_name(), info.name());
@@ -191,6 +220,12 @@ private:
     // for whatever started it, would leave some of this child's cases unrun.
     ::unsetenv("GTEST_TOTAL_SHARDS");
     ::unsetenv("GTEST_SHARD_INDEX");
+    // Shuffled, the cases run in an order of the seed's: a case that holds only after another
+    // (a state of the process one left) fails, and the same seed gives the same order again.
+    if (const int seed = shuffleSeed(); seed > 0) {
+        GTEST_FLAG_SET(shuffle, true);
+        GTEST_FLAG_SET(random_seed, seed);
+    }
     ::testing::UnitTest::GetInstance()->listeners().Append(new CaseFiles(dir, timesFile));
     const int code = runTests(argc, argv);
 #if defined(__SANITIZE_ADDRESS__)
@@ -263,31 +298,84 @@ std::vector<Case> casesOfShard(const std::vector<Case>& all, int shard, int shar
     return mine;
 }
 
-// The parent: runs the cases in children until each has left its result.
+// The last `lines` lines of a file, for a failure's account.
+std::string tailOf(const std::string& path, size_t lines) {
+    std::ifstream in(path);
+    std::vector<std::string> all;
+    std::string line;
+    while (std::getline(in, line))
+        all.push_back(line);
+    std::string out;
+    for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
+        out += "    " + all[i] + '\n';
+    return out;
+}
+
+// The name of the CTest test that runs these cases: the program's, with its share.
+std::string ctestName(const char* program, int shard, int shards) {
+    std::string name = program;
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (shards > 1)
+        name += '_' + std::to_string(shard) + "of" + std::to_string(shards);
+    return name;
+}
+
+// The parent: runs the cases in children until each has left its result in the folder of this
+// CTest run, then names every case that failed or did not end normally, with the end of what it
+// wrote. Returns 1 when one did, or the cases leaked memory: the program's own test fails then,
+// whichever way it was started.
 int supervise(int argc, char** argv, const std::string& dir, int shard, int shards,
-              const std::string& timesPath) {
+              const std::string& timesPath, const std::string& onlyCase,
+              const std::string& runIdFile) {
     std::vector<Case> mine;
     {
         std::vector<Case> all;
         for (Case& c : allCases())
-            if (!disabled(c.name))
+            if (!disabled(c.name) && (onlyCase.empty() || c.name == onlyCase))
                 all.push_back(std::move(c));
-        mine = casesOfShard(all, shard, shards, measuredSeconds(timesPath));
+        if (!onlyCase.empty() && all.empty()) {
+            std::fprintf(stderr, "The program has no case %s.\n", onlyCase.c_str());
+            return 2;
+        }
+        mine =
+            onlyCase.empty() ? casesOfShard(all, shard, shards, measuredSeconds(timesPath)) : all;
     }
-    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "Cannot make the results folder %s: %s\n", dir.c_str(),
-                     std::strerror(errno));
+    const int seed = shuffleSeed();
+    if (seed < 0) {
+        std::fprintf(stderr, "MEDIVANE_SHUFFLE_SEED takes a number from 1 to 99999, not %s\n",
+                     std::getenv("MEDIVANE_SHUFFLE_SEED"));
         return 2;
     }
-    const std::string timesFile =
-        dir + "/times-" + std::to_string(shard) + "of" + std::to_string(shards) + ".txt";
-    ::unlink(timesFile.c_str());
+    // Each CTest run's results in a folder of its own: a case's test reads only what this run
+    // found (cmake/test-case.sh). The folders of earlier runs go.
+    const std::string id = currentRunId(runIdFile);
+    const std::string runDir = dir + "/run-" + id;
+    std::error_code error;
+    std::filesystem::create_directories(runDir, error);
+    if (error) {
+        std::fprintf(stderr, "Cannot make the results folder %s: %s\n", runDir.c_str(),
+                     error.message().c_str());
+        return 2;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+        if (entry.is_directory() && entry.path().filename().string().rfind("run-", 0) == 0 &&
+            entry.path().filename() != "run-" + id)
+            std::filesystem::remove_all(entry.path(), error);
+    // The seconds of the cases of a whole share, for the times file of the program's folder.
+    const std::string timesFile = onlyCase.empty() ? dir + "/times-" + std::to_string(shard) +
+                                                         "of" + std::to_string(shards) + ".txt"
+                                                   : std::string();
+    if (!timesFile.empty())
+        ::unlink(timesFile.c_str());
     for (const Case& c : mine) {
-        const std::string base = dir + '/' + c.stem;
+        const std::string base = runDir + '/' + c.stem;
         ::unlink((base + ".running").c_str());
         for (const char* status : kStatuses)
             ::unlink((base + '.' + status).c_str());
     }
+    if (seed > 0)
+        std::printf("The cases run shuffled by the seed %d.\n", seed);
 
     std::vector<Case> remaining = mine;
     int crashed = 0;
@@ -300,7 +388,7 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
             return 2;
         }
         if (pid == 0)
-            runChild(argc, argv, dir, timesFile, remaining);
+            runChild(argc, argv, runDir, timesFile, remaining);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
@@ -310,7 +398,7 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
 
         std::vector<Case> left;
         for (const Case& c : remaining) {
-            const std::string base = dir + '/' + c.stem;
+            const std::string base = runDir + '/' + c.stem;
             if (exists(base + ".running")) {
                 std::rename((base + ".running").c_str(), (base + ".crashed").c_str());
                 appendLine(base + ".crashed",
@@ -325,7 +413,7 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
             // The child ran no further case (it failed before the first), or it ended
             // normally without reaching these: they get that as their result.
             for (const Case& c : left) {
-                const std::string base = dir + '/' + c.stem;
+                const std::string base = runDir + '/' + c.stem;
                 appendLine(base + ".crashed", "The test program ended before this case ran: " +
                                                   describeEnd(status) + '.');
                 ++crashed;
@@ -334,16 +422,41 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
         }
         remaining = std::move(left);
     }
-    std::printf("%zu cases run, %d of them did not end normally.\n", mine.size(), crashed);
-    if (leaked) {
+    std::vector<std::string> failures;
+    for (const Case& c : mine)
+        for (const char* status : {"failed", "crashed"})
+            if (const std::string file = runDir + '/' + c.stem + '.' + status; exists(file))
+                failures.push_back(c.name + " (" + status + "):\n" + tailOf(file, 30));
+    std::printf("%zu cases run, %zu of them failed, %d of them did not end normally.\n",
+                mine.size(), failures.size() - static_cast<size_t>(crashed), crashed);
+    for (const std::string& f : failures)
+        std::printf("[  FAILED  ] %s", f.c_str());
+    if (!failures.empty() && seed > 0 && onlyCase.empty())
+        std::printf("They ran shuffled by the seed %d: MEDIVANE_SHUFFLE_SEED=%d ctest -R '^%s$' "
+                    "runs them in the same order again.\n",
+                    seed, seed, ctestName(argv[0], shard, shards).c_str());
+    if (leaked)
         std::printf("The cases left memory that the program's own code allocated unreachable (the "
                     "leaks above).\n");
-        return 1;
-    }
-    return 0;
+    return failures.empty() && !leaked ? 0 : 1;
 }
 
 } // namespace
+
+void beginCTestRun() {
+    // Unique enough for the runs of one build folder: the time to the nanosecond and the process.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::string id = std::to_string(now.tv_sec) + '-' + std::to_string(now.tv_nsec) + '-' +
+                           std::to_string(::getpid());
+    std::filesystem::create_directories(MEDIVANE_TEST_TEMPLATE_DIR);
+    const std::string part = runIdPath() + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << id << '\n';
+    }
+    std::rename(part.c_str(), runIdPath().c_str());
+}
 
 int runCTestRole(int argc, char** argv) {
     if (hasOption(argc, argv, "--medivane-list")) {
@@ -363,7 +476,9 @@ int runCTestRole(int argc, char** argv) {
                      shardText.c_str());
         return 2;
     }
-    return supervise(argc, argv, dir, shard, shards, optionValue(argc, argv, "--medivane-times"));
+    return supervise(argc, argv, dir, shard, shards, optionValue(argc, argv, "--medivane-times"),
+                     optionValue(argc, argv, "--medivane-case"),
+                     optionValue(argc, argv, "--medivane-run-id"));
 }
 
 int runTests(int argc, char** argv) {

@@ -91,9 +91,13 @@ public:
         d_.enter(form);
         messages_.clear();
     }
-    // Told `told`, the entry kept, the document stored when `landed`; then saved again.
+    // Told `told`, as the save's refusal (a critical box), the entry kept, the document stored
+    // when `landed`; then saved again.
     void expectKeptAndSaveAgain(const QString& told, bool landed = false) {
         EXPECT_EQ(messages_.lastText(), told);
+        if (!messages_.messages().isEmpty()) {
+            EXPECT_EQ(messages_.messages().last().icon, ui::MessageIcon::Critical);
+        }
         EXPECT_EQ(form->FormMode(), DataForm::ModeNew);
         EXPECT_EQ(count(d_.table), before_ + (landed ? 1 : 0));
         messages_.clear();
@@ -262,30 +266,55 @@ inline void expectALostRecordStepToldAndStays(db::Connection& c, ui::ScriptedMes
     }
 }
 
-// A delete whose connection is lost as it locks the record: told that the record was not deleted,
-// the record still stored and shown, and the next Delete removes it.
+// A delete whose connection is lost as it locks the record, and at its COMMIT on the way: told
+// that the record was not deleted, the record still stored and shown, and the next Delete removes
+// it; lost with the answer of its committed COMMIT: told that it was deleted, and it is gone.
 inline void expectALostDeleteToldNotDeleted(db::Connection& c, ui::ScriptedMessages& messages,
                                             const LostSaveDocument& d) {
-    LostSaveCase t(c, messages, d, 20);
-    t.save();
-    ASSERT_EQ(t.form->FormMode(), DataForm::ModeBrowse) << messages.lastText().toStdString();
-    const qint64 shown = t.form->navigation().currentKey;
-    const int stored = t.count(d.table);
-    messages.clear();
-    const KeptWarnings printed;
-    t.proxy.cutAtNextStatement(LostConnectionProxy::Cut::InsideStatement, "FOR UPDATE");
-    messages.answerYes();
-    t.form->Delete();
-    EXPECT_EQ(t.proxy.cuts(), 1);
-    EXPECT_EQ(messages.lastText(),
-              QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Deleted."));
-    EXPECT_EQ(t.count(d.table), stored);
-    EXPECT_EQ(t.form->navigation().currentKey, shown);
-    messages.clear();
-    messages.answerYes();
-    t.form->Delete();
-    EXPECT_EQ(t.count(d.table), stored - 1) << messages.lastText().toStdString();
-    EXPECT_EQ(printed.lines(), QStringList{});
+    using Cut = LostConnectionProxy::Cut;
+    const struct {
+        const char* name;
+        bool atCommit;
+        Cut cut;
+        bool deleted;
+    } cases[] = {
+        {"as it locks the record", false, Cut::InsideStatement, false},
+        {"the COMMIT lost on its way", true, Cut::BeforeCommit, false},
+        {"the answer of a committed COMMIT lost", true, Cut::AfterCommit, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LostSaveCase t(c, messages, d, 20);
+        t.save();
+        ASSERT_EQ(t.form->FormMode(), DataForm::ModeBrowse) << messages.lastText().toStdString();
+        const qint64 shown = t.form->navigation().currentKey;
+        const int stored = t.count(d.table);
+        messages.clear();
+        const KeptWarnings printed;
+        if (k.atCommit)
+            t.proxy.cutAtNextCommit(k.cut);
+        else
+            t.proxy.cutAtNextStatement(k.cut, "FOR UPDATE");
+        messages.answerYes();
+        t.form->Delete();
+        EXPECT_EQ(t.proxy.cuts(), 1);
+        if (k.deleted) {
+            EXPECT_EQ(messages.lastText(), QStringLiteral("The Connection To The Server Was Lost, "
+                                                          "But The Record Was Deleted."));
+            EXPECT_EQ(t.count(d.table), stored - 1);
+            EXPECT_NE(t.form->navigation().currentKey, shown);
+        } else {
+            EXPECT_EQ(messages.lastText(), QStringLiteral("The Connection To The Server Was Lost: "
+                                                          "The Record Was Not Deleted."));
+            EXPECT_EQ(t.count(d.table), stored);
+            EXPECT_EQ(t.form->navigation().currentKey, shown);
+            messages.clear();
+            messages.answerYes();
+            t.form->Delete();
+            EXPECT_EQ(t.count(d.table), stored - 1) << messages.lastText().toStdString();
+        }
+        EXPECT_EQ(printed.lines(), QStringList{});
+    }
 }
 
 // The window's server session ended after the save's last statement and before its COMMIT (its

@@ -1,9 +1,18 @@
 #include "CaseRunner.h"
 
 #include "Composition.h"
+#include "frame/ProgramEnd.h"
+#include "frame/SearchLists.h"
+#include "frame/Settings.h"
+#include "platform/report/ReportObject.h"
+#include "platform/searchlist/SearchList.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -12,11 +21,47 @@
 
 namespace {
 
-// Every case starts with what the program registers: a case that put a stand-in of its own in a
-// window's or a rule's place, or took one away, leaves the next case the program's.
-class ProgramComposition : public ::testing::EmptyTestEventListener {
+// Every case starts as the program starts, whatever the cases before it did: with what the
+// program registers (a case that put a stand-in of its own in a window's or a rule's place, or
+// took one away, leaves the next case the program's), the settings globals not loaded yet, the
+// program not ended, no window open, the search list holding no choice and no start text, no
+// main window, and the real modal windows, printer and message boxes until the case's fixture
+// installs its own.
+class FreshProgram : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { hospital::composeProgram(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        hospital::composeProgram();
+#define MEDIVANE_RESET_SETTING(type, name, ...) name = type{};
+        MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_RESET_SETTING)
+        MEDIVANE_OTHER_SETTINGS(MEDIVANE_RESET_SETTING)
+#undef MEDIVANE_RESET_SETTING
+        // The windows a case left open (a viewer of its print, a window it made and never
+        // deleted) go with it: a case that counts the windows shown sees its own alone. Only
+        // windows and dialogs: a popup without a parent is its owner's (a completer's list,
+        // which the completer deletes itself).
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+                w->hide();
+                w->deleteLater();
+            }
+        // A case that ended the program (QCoreApplication::exit, no event loop of the program's
+        // running) left every event loop to come ending at once: a message box, a modal list or a
+        // wait would return before anything happened. The application's own loop, run for a
+        // moment, starts and ends afresh, and the posted events of the case before (the deferred
+        // deletes of its windows among them) are handled with it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        frame::ResetProgramEnded();
+        frame::SetProgramEndHandler({});
+        frame::searchListControl() = searchlist::SearchList();
+        ui::setChildWindowHost({});
+        ui::setMainWindow(nullptr);
+        ui::setModalHandler({});
+        ui::setMessageService(nullptr);
+        report::setPrinterChooser({});
+        report::setReportPrinterName(QString());
+    }
 };
 
 } // namespace
@@ -41,7 +86,7 @@ int main(int argc, char** argv) {
     // What Hospital registers, as Hospital's main registers it: its windows, the login's policy,
     // every restore check and every commit step. A case that needs less says so in its fixture.
     hospital::composeProgram();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramComposition);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgram);
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;
     return testsupport::runTests(argc, argv);

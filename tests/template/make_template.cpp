@@ -1,4 +1,5 @@
 // The set-up of every test run: builds the template database that each test copies.
+#include "CaseRunner.h"
 #include "TestDatabase.h"
 
 #include "Composition.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql().left(500)));
         return 1;
     }
+    testsupport::beginCTestRun();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "inventory_master/mod_Inv.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/MonthlyBalances.h"
-#include "ledger/Registration.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Transaction.h"
 #include "shell/Utilities.h"
@@ -26,8 +25,6 @@ protected:
         UtilityWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        ledger::registerRestoreCheck();
-        inventory_master::registerRestoreCheck();
         ASSERT_TRUE(folder_.isValid());
         // Four units of product A bought, one sold: 3 in stock, and vouchers in the ledger.
         auto purchase = document(QStringLiteral("PURCHASE"), 100);

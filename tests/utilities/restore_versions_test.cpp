@@ -5,8 +5,6 @@
 #include "RoomRows.h"
 #include "TestDatabase.h"
 
-#include "inventory_master/StockTotals.h"
-#include "ledger/Registration.h"
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
@@ -22,9 +20,6 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        // What Hospital registers besides the login's policy (the tests' main registers that).
-        ledger::registerRestoreCheck();
-        inventory_master::registerRestoreCheck();
         ASSERT_TRUE(folder_.isValid());
     }
     void add(const QString& title, double amount) { testsupport::addRoom(conn(), title, amount); }

@@ -10,6 +10,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/login/LoginManager.h"
+#include "platform/report/ReportViewer.h"
 #include "shell/AppFiles.h"
 #include "shell/Main.h"
 #include "shell/frm_Main.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -48,6 +50,32 @@ inline std::vector<std::string> programDataWindows() {
             out.push_back(name);
     }
     return out;
+}
+
+// Every window the program registers that shows a report in a viewer of its own (the chart of
+// accounts, the books, the ledgers, the lists ...), by name.
+inline QStringList programReportWindows() {
+    QStringList out;
+    for (const std::string& window : programWindows()) {
+        const QString name = QString::fromStdString(window);
+        const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(name));
+        if (made && made->findChild<report::ReportViewer*>())
+            out << name;
+    }
+    return out;
+}
+
+// Something for a report window to show: a journal voucher of the working day, of two lines.
+inline void addVoucherOfTheDay(db::Connection& c) {
+    const qint64 voucher =
+        c.insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                           "SessionID, BusinessUnitID, Remarks, ReadOnly) "
+                                           "VALUES (?, 'JV-1', ?, 1, 'shown', 0)"),
+                            {gDailyDate, gCurrentSessionID}, QStringLiteral("VoucherID"));
+    for (const auto& [account, side] : {std::pair{110001, "Dr"}, std::pair{410001, "Cr"}})
+        c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                 "DrOrCr, Remarks, PatientID) VALUES (?, ?, 250, ?, 'line', 1)"),
+                  {voucher, account, QString::fromLatin1(side)});
 }
 
 // The data windows are taken in slices, one case each, so that the cases that open every data

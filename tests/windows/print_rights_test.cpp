@@ -14,25 +14,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <memory>
-
 namespace {
 
 class PrintRights : public testsupport::ProgramTest {};
 
 TEST_F(PrintRights, EveryReportWindowsViewerRefusesToPrintWithoutTheRight) {
-    // Something to show: a voucher of the day.
-    const qint64 voucher =
-        conn().insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
-                                                "SessionID, BusinessUnitID, Remarks, ReadOnly) "
-                                                "VALUES (?, 'JV-1', ?, 1, 'shown', 0)"),
-                                 {gDailyDate, gCurrentSessionID}, QStringLiteral("VoucherID"));
-    for (const auto& [account, side] : {std::pair{110001, "Dr"}, std::pair{410001, "Cr"}})
-        conn().execute(
-            QStringLiteral(
-                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
-                "PatientID) VALUES (?, ?, 250, ?, 'line', 1)"),
-            {voucher, account, QString::fromLatin1(side)});
+    testsupport::addVoucherOfTheDay(conn());
     testsupport::grantRights(conn(), {}, QStringLiteral("ADD NEW, EDIT, DELETE"));
     int dialogs = 0;
     ui::ScopedModalHandler counted([&](QDialog&) {
@@ -40,16 +27,11 @@ TEST_F(PrintRights, EveryReportWindowsViewerRefusesToPrintWithoutTheRight) {
         return int(QDialog::Rejected);
     });
     int shown = 0;
-    for (const std::string& window : testsupport::programWindows()) {
-        const QString name = QString::fromStdString(window);
-        const bool isReport = [&] {
-            const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(name));
-            return made && made->findChild<report::ReportViewer*>() != nullptr;
-        }();
+    for (const QString& name : testsupport::programReportWindows()) {
         // A window no menu item opens is open to every user, printing included.
-        if (!isReport || shell::Dispatcher::RightsKeyOfWindow(name).isEmpty())
+        if (shell::Dispatcher::RightsKeyOfWindow(name).isEmpty())
             continue;
-        SCOPED_TRACE(window);
+        SCOPED_TRACE(name.toStdString());
         QWidget* w = main_->ShowChildWindow(name);
         settle();
         if (!w)

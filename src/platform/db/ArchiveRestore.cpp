@@ -8,12 +8,15 @@
 #include "platform/db/WorkstationRights.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -324,6 +327,36 @@ QStringList rebuildFromArchive(Connection& helper, const ArchivePlan& plan, cons
     return keptOverFile;
 }
 
+// Who holds the database while a restore waits, as the workstations' role sees its own sessions
+// (the live connection's): each workstation in a transaction on it, by its name, and how long that
+// transaction has been open, the restore's own server process left out (" It is held by HOST (for
+// 12 seconds), ..."). Empty when none is, or the server does not tell.
+QString holdersOfTheDatabase(Connection& live, int ownProcess) {
+    try {
+        RecordSet rs = live.query(
+            QStringLiteral("SELECT COALESCE(NULLIF(application_name, ''), CAST(client_addr AS "
+                           "TEXT), 'a workstation') AS Who, CAST(EXTRACT(EPOCH FROM "
+                           "clock_timestamp() - xact_start) AS INTEGER) AS Seconds FROM "
+                           "pg_stat_activity WHERE datname = current_database() AND pid <> "
+                           "pg_backend_pid() AND pid <> ? AND xact_start IS NOT NULL AND "
+                           "backend_type = 'client backend' ORDER BY xact_start"),
+            {ownProcess});
+        QStringList held;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 seconds = rs.integer(QStringLiteral("Seconds"));
+            held << QStringLiteral("%1 (for %2 second%3)")
+                        .arg(rs.text(QStringLiteral("Who")))
+                        .arg(seconds)
+                        .arg(seconds == 1 ? QString() : QStringLiteral("s"));
+        }
+        return held.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" It is held by %1.").arg(held.join(QStringLiteral(", ")));
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
@@ -344,24 +377,46 @@ RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
     const ArchivePlan plan = planArchiveRestore(helper, owner, filePath);
     if (!plan.refusal.isEmpty())
         return RestoreOutcome::refusal(restoreRefusalText(filePath, plan.refusal));
+    // This restore's own server process, which the words of a wait leave out.
+    const int ownProcess = helper.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    const QDeadlineTimer deadline(restoreWaitSeconds(connection) * 1000);
     RestoreOutcome restored;
-    try {
-        Transaction tx(helper);
-        // Dropping a table that another workstation's open transaction uses waits for its lock:
-        // at most the command time-out, and then the whole restore is taken back.
-        helper.execute(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
-                       {QStringLiteral("%1ms").arg(restoreWaitSeconds(connection) * 1000)});
-        // The indexes are built afresh: sorted in memory.
-        helper.execute(QStringLiteral("SELECT set_config('maintenance_work_mem', ?, true)"),
-                       {QString::fromLatin1(kRestoreWorkMemory)});
-        restored.keptOverFile = rebuildFromArchive(helper, plan, filePath, options);
-        tx.commit();
-    } catch (const RowsRefused& r) {
-        return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
-    } catch (const DbError& e) {
-        return RestoreOutcome::failure(e.nativeCode() == QLatin1String("55P03")
-                                           ? restoreBusyText()
-                                           : restoreRefusalText(filePath, e.message()));
+    while (true) {
+        try {
+            Transaction tx(helper);
+            // Dropping a table that another workstation's open transaction uses waits for its
+            // lock: at most the command time-out in all, and then the whole restore is taken back.
+            helper.execute(
+                QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
+                {QStringLiteral("%1ms").arg(std::max<qint64>(deadline.remainingTime(), 1))});
+            // The indexes are built afresh: sorted in memory.
+            helper.execute(QStringLiteral("SELECT set_config('maintenance_work_mem', ?, true)"),
+                           {QString::fromLatin1(kRestoreWorkMemory)});
+            restored.keptOverFile = rebuildFromArchive(helper, plan, filePath, options);
+            // Checked before the commit, while no other workstation sees or writes the restored
+            // tables: what a check mends is what the file needed, and one that fails leaves the
+            // live database as it was.
+            restored = checkRestored(helper, filePath, restored);
+            if (!restored.done())
+                return restored;
+            tx.commit();
+            break;
+        } catch (const RowsRefused& r) {
+            return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
+        } catch (const DbError& e) {
+            // A workstation's save that took its locks in another order than the restore's drops:
+            // the server took the restore back, which then starts again while there is time.
+            if (e.nativeCode() == QLatin1String("40P01") && !deadline.hasExpired()) {
+                restored = RestoreOutcome();
+                reportStep(QStringLiteral("Waiting for the other workstations' saves"));
+                QThread::msleep(100);
+                continue;
+            }
+            if (e.stop() == DbError::Stop::LockWait)
+                return RestoreOutcome::failure(restoreBusyText() +
+                                               holdersOfTheDatabase(connection, ownProcess));
+            return RestoreOutcome::failure(restoreRefusalText(filePath, e.message()));
+        }
     }
     // The tables are new, and until autovacuum comes round to them the server plans every
     // statement without their sizes: a report then took the month's documents for one row and

@@ -91,12 +91,14 @@ private:
 // restore checks) on PostgreSQL, for its transaction alone.
 constexpr const char* kRestoreWorkMemory = "256MB";
 
-// The registered restore checks over the restored database (SQLite: the working database, before
-// it is put in place; PostgreSQL: the restored one, `inPlace`), each in a transaction of its own,
-// what they mended added to `restored`; a failure naming the check's error when one fails. With
-// `only`, the check of that place in the registration alone.
+// The registered restore checks over the restored database before it takes the live one's place
+// (SQLite: the working database; PostgreSQL: the restored tables inside the restore's own
+// transaction, where no other workstation sees or writes them before the commit, so that what
+// they mend is what the file needed), what they mended added to `restored`; a failure naming the
+// check's error when one fails, the live database then staying as it was. With `only`, the check
+// of that place in the registration alone.
 RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
-                             RestoreOutcome restored, bool inPlace, qsizetype only = -1);
+                             RestoreOutcome restored, qsizetype only = -1);
 
 // How many restore checks are registered.
 qsizetype restoreCheckCount();

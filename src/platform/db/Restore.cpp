@@ -5,14 +5,12 @@
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Registered.h"
-#include "platform/db/Transaction.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 // The restore as both engines run it: what the layers above register, what of the live database
@@ -79,7 +77,7 @@ qsizetype restoreCheckCount() {
 }
 
 RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
-                             RestoreOutcome restored, bool inPlace, qsizetype only) {
+                             RestoreOutcome restored, qsizetype only) {
     const AliveWhileBusy checking(sqliteHandle(connection));
     const Registered<RestoreCheck>& checks = restoreChecks();
     for (qsizetype i = 0; i < checks.size(); ++i) {
@@ -90,35 +88,26 @@ RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
         try {
             // The working database of an SQLite restore is read by the checks at once, none
             // holding the write lock for its reads; it is thrown away when one fails, so a check's
-            // mend needs no transaction of its own there.
-            std::optional<Transaction> tx;
-            if (inPlace || connection.engine() == Engine::PostgreSQL)
-                tx.emplace(connection);
+            // mend needs no transaction of its own there. On PostgreSQL the checks run in the
+            // restore's transaction, which one that fails takes back.
             // What a check sums up over every row is summed in memory, not on disk.
             if (connection.engine() == Engine::PostgreSQL)
                 connection.execute(QStringLiteral("SELECT set_config('work_mem', ?, true)"),
                                    {QString::fromLatin1(kRestoreWorkMemory)});
-            const QStringList mended = c.value(connection);
-            if (tx)
-                tx->commit();
-            restored.repairs << mended;
+            restored.repairs << c.value(connection);
         } catch (const std::exception& e) {
             const QString why = QString::fromLocal8Bit(e.what());
-            return RestoreOutcome::failure(
-                inPlace
-                    ? QStringLiteral("The backup file %1 was restored, but checking the "
-                                     "restored database failed: %2")
-                          .arg(filePath, why)
-                    : restoreRefusalText(
-                          filePath,
-                          QStringLiteral("checking the database it gives failed (%1)").arg(why)));
+            return RestoreOutcome::failure(restoreRefusalText(
+                filePath, QStringLiteral("checking the database it gives failed (%1)").arg(why)));
         }
     }
     return restored;
 }
 
 QString restoreRefusalText(const QString& filePath, const QString& reason) {
-    return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
+    // A reason that is a sentence of its own ends the text with its own full stop.
+    return QStringLiteral("The backup file %1 cannot be restored: %2%3")
+        .arg(filePath, reason, reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
 
 int restoreWaitSeconds(const Connection& c) {
@@ -196,10 +185,10 @@ RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
         return RestoreOutcome::failure(
             QStringLiteral("A restore cannot run inside a transaction."));
     try {
-        // SQLite checks the working database before it replaces the live one.
-        const bool sqlite = connection.engine() == Engine::SQLite;
-        const RestoreOutcome restored = sqlite ? restoreSqlite(connection, filePath, options)
-                                               : restorePostgres(connection, filePath, options);
+        // Each engine checks the restored database before it replaces the live one.
+        const RestoreOutcome restored = connection.engine() == Engine::SQLite
+                                            ? restoreSqlite(connection, filePath, options)
+                                            : restorePostgres(connection, filePath, options);
         if (!restored.done())
             return restored;
         // The statements prepared so far were made for the tables the restore replaced. (On

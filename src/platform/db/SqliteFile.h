@@ -10,13 +10,16 @@
 namespace db {
 
 // An SQLite file opened read only, closed with its scope: the file itself is never changed, not
-// even by a journal left beside it (a backup examined or read before it is restored).
+// even by a journal left beside it (a backup examined or read before it is restored). A file
+// another program is writing is waited for as a save waits for a lock, then its reads fail busy.
 class ReadOnlySqlite {
 public:
     explicit ReadOnlySqlite(const QString& path) {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY,
                             nullptr) != SQLITE_OK)
             error_ = QString::fromUtf8(sqlite3_errmsg(handle_));
+        else
+            sqlite3_busy_timeout(handle_, Connection::kLockWaitSeconds * 1000);
     }
     ~ReadOnlySqlite() { sqlite3_close(handle_); }
     ReadOnlySqlite(const ReadOnlySqlite&) = delete;

@@ -35,6 +35,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,13 +49,32 @@ namespace db {
 
 namespace {
 
-// Why an SQLite file opened read only is not a sound database: empty when every page reads.
-QString sqliteDamage(sqlite3* source) {
+// What reading a file that another program is writing ran into, rather than a damage: the
+// engine's "busy" and "locked", once the read waited its time.
+bool busyReading(sqlite3* handle) {
+    const int code = sqlite3_errcode(handle) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// The words of a backup file that another program kept writing while the restore waited for it.
+QString backupBusyText(const QString& filePath) {
+    return QStringLiteral("The backup file %1 is being written by another program. Please Try "
+                          "Again In A Moment.")
+        .arg(filePath);
+}
+
+// Why an SQLite file opened read only is not a sound database: empty when every page reads, and
+// when the file could not be read for another program writing it (`busy` set then).
+QString sqliteDamage(sqlite3* source, bool* busy) {
     // The quick check reads every page of every table and index: a damaged or truncated file
     // fails here. Whether each index agrees with its table is not asked: the restore builds the
     // indexes afresh from the rows it copies, but for a backup of this very database, whose
     // indexes are the ones the database kept itself.
-    const auto unreadable = [source] {
+    const auto unreadable = [source, busy] {
+        if (busyReading(source)) {
+            *busy = true;
+            return QString();
+        }
         const QString why = QString::fromUtf8(sqlite3_errmsg(source));
         return sqlite3_errcode(source) == SQLITE_NOTADB
                    ? QStringLiteral("it is not a database (%1)").arg(why)
@@ -389,6 +409,78 @@ private:
     QString error_;
 };
 
+// Whether an SQLite file is kept in the write-ahead log mode: its header says so (a plain copy of
+// a database file in that mode, its log written into it), or its log lies beside it.
+bool inWriteAheadLogMode(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    const bool marked = header.size() == 20 && header.startsWith("SQLite format 3") &&
+                        (header.at(18) == 2 || header.at(19) == 2);
+    return marked || QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+// The bytes of the file `from` written over the file `to`; why not, empty when they were.
+QString copyBytes(const QString& from, const QString& to) {
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return out.errorString();
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        if (out.write(block) != block.size())
+            return out.errorString();
+        reportAlive();
+    }
+    return in.error() == QFileDevice::NoError ? QString() : in.errorString();
+}
+
+// The backup file as the restore reads it. A file in the write-ahead log mode cannot be read
+// read only without the engine making files beside it (which stay there), and several readers
+// opening it at once meet each other busy while one of them takes up its log: such a file is
+// copied first, with its log when one lies beside it, into a file of the restore's own beside the
+// live database, taken out of that mode there (its log written into it), and read from that copy.
+// The file itself is never opened by the engine then. Any other file is read where it is.
+class BackupToRead {
+public:
+    BackupToRead(const QString& filePath, const QString& livePath) : path_(filePath) {
+        if (!inWriteAheadLogMode(filePath))
+            return;
+        copy_.emplace(livePath);
+        if (copy_->path().isEmpty())
+            throw DbError(
+                QStringLiteral("The restore cannot make its working file: %1").arg(copy_->error()),
+                QString());
+        reportStep(QStringLiteral("Copying the backup file %1").arg(filePath));
+        QString error = copyBytes(filePath, copy_->path());
+        if (error.isEmpty() && QFileInfo(filePath + QStringLiteral("-wal")).size() > 0)
+            error = copyBytes(filePath + QStringLiteral("-wal"),
+                              copy_->path() + QStringLiteral("-wal"));
+        if (!error.isEmpty())
+            throw DbError(
+                QStringLiteral("The backup file %1 cannot be read: %2").arg(filePath, error),
+                QString());
+        // What is no database, or is damaged, stays as it was copied, for the checks to name.
+        sqlite3* handle = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(copy_->path()).constData(), &handle,
+                            SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(handle, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+        path_ = copy_->path();
+    }
+    BackupToRead(const BackupToRead&) = delete;
+    BackupToRead& operator=(const BackupToRead&) = delete;
+    // The file to read: the backup file itself, or the restore's copy of it.
+    const QString& path() const { return path_; }
+
+private:
+    std::optional<ScratchDatabase> copy_;
+    QString path_;
+};
+
 // A working database file beside the live one, opened for the restore: no journal kept on disk,
 // no wait for the disk; its pages as large as the live database's, which takes them over. Throws
 // DbError when it cannot be made.
@@ -416,24 +508,33 @@ public:
     explicit DamageBeside(const QString& path)
         : found_(std::async(std::launch::async, [path] {
               const ReadOnlySqlite file(path);
-              return file.handle() ? sqliteDamage(file.handle()) : file.error();
+              bool busy = false;
+              QString damage = file.handle() ? sqliteDamage(file.handle(), &busy) : file.error();
+              return std::pair{damage, busy};
           })) {}
     DamageBeside(const DamageBeside&) = delete;
     DamageBeside& operator=(const DamageBeside&) = delete;
-    // Why the file is not a sound database, once the check is done: empty when every page reads.
-    // The work's progress report hears that it is alive meanwhile.
+    // Why the file is not a sound database, once the check is done: empty when every page reads
+    // (and when it could not be read for another program writing it: busy()). The work's
+    // progress report hears that it is alive meanwhile.
     const QString& damage() {
         if (found_.valid()) {
             while (found_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
                 reportAlive();
-            damage_ = found_.get();
+            std::tie(damage_, busy_) = found_.get();
         }
         return damage_;
     }
+    // Whether another program kept writing the file while the check waited for it.
+    bool busy() {
+        damage();
+        return busy_;
+    }
 
 private:
-    std::future<QString> found_;
+    std::future<std::pair<QString, bool>> found_;
     QString damage_;
+    bool busy_ = false;
 };
 
 // A backup file examined, read only, and found to be what this program's backup writes: every
@@ -443,12 +544,13 @@ private:
 // refuses it. Open until it goes out of scope.
 class SqliteBackup {
 public:
-    explicit SqliteBackup(const QString& path) : path_(path), source_(path) {
+    // The file at `path`, which is the backup file `shown` or the restore's copy of it.
+    SqliteBackup(const QString& path, const QString& shown) : path_(path), source_(path) {
         if (QFileInfo(path).size() == 0)
             throw RowsRefused(QStringLiteral("it is empty"));
         if (!source_.handle())
             throw RowsRefused(source_.error());
-        reportStep(QStringLiteral("Checking the backup file %1").arg(path));
+        reportStep(QStringLiteral("Checking the backup file %1").arg(shown));
         checking_.emplace(source_.handle());
         const QString dir = SchemaLoader::defaultDatabaseDir();
         const int delivered = SchemaLoader::deliveredVersion(dir);
@@ -728,7 +830,7 @@ private:
         } catch (const DbError& e) {
             return RestoreOutcome::failure(e.message());
         }
-        return checkRestored(checks, filePath_, RestoreOutcome(), false, which);
+        return checkRestored(checks, filePath_, RestoreOutcome(), which);
     }
 
     const QString path_;
@@ -878,11 +980,18 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
                              const RestoreOptions& options) {
     if (!sqliteHandle(connection))
         return RestoreOutcome::failure(QStringLiteral("The SQLite connection has no handle."));
-    // Every page of the file read beside its examination and its copy; a damaged file is refused
-    // as damaged, whatever else its reading ran into.
-    DamageBeside damage(filePath);
+    std::optional<BackupToRead> file;
     try {
-        const SqliteBackup backup(filePath);
+        file.emplace(filePath, connection.settings().database);
+    } catch (const DbError& e) {
+        return RestoreOutcome::failure(e.message());
+    }
+    // Every page of the file read beside its examination and its copy; a damaged file is refused
+    // as damaged, whatever else its reading ran into, and a file another program kept writing
+    // while the restore waited for it is named so, never called damaged.
+    DamageBeside damage(file->path());
+    try {
+        const SqliteBackup backup(file->path(), filePath);
         const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
         const KeptLiveRows kept(connection, options);
         BroughtForward forward(backup, connection.settings().database, pageSize);
@@ -911,6 +1020,8 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
                                           : rebuildAround(fresh, backup, forward, kept);
                 if (const QString why = damage.damage(); !why.isEmpty())
                     throw RowsRefused(why);
+                if (damage.busy())
+                    throw DbError(backupBusyText(filePath), QString());
                 reportStep(QStringLiteral("Measuring the restored tables"));
                 analyseIfNeverAnalysed(fresh);
             }
@@ -936,10 +1047,14 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         return *restore(false);
     } catch (const RowsRefused& r) {
         const QString& why = damage.damage();
+        if (why.isEmpty() && damage.busy())
+            return RestoreOutcome::failure(backupBusyText(filePath));
         return RestoreOutcome::refusal(restoreRefusalText(filePath, why.isEmpty() ? r.why() : why));
     } catch (const DbError& e) {
         if (const QString& why = damage.damage(); !why.isEmpty())
             return RestoreOutcome::refusal(restoreRefusalText(filePath, why));
+        if (damage.busy())
+            return RestoreOutcome::failure(backupBusyText(filePath));
         return RestoreOutcome::failure(e.message());
     }
 }

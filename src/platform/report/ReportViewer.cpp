@@ -100,11 +100,12 @@ private:
 
 namespace {
 
-// The viewer's keys in the window it shows its report in: while the focus is there, Ctrl+P and
-// Ctrl+S are claimed before any shortcut of the main menu is looked up (the override the focus
-// widget is asked for) and before the focus widget takes them as typing (a list's search), then
-// pressed as the viewer's Print and Save as PDF. Before a report is shown they print nothing and
-// still are not the menu's: a clerk pressing Ctrl+P over a report window means its report.
+// The viewer's keys in the window it shows its report in: while the focus is there (on any of its
+// controls, or on no control with the window in front), Ctrl+P and Ctrl+S are claimed before any
+// shortcut of the main menu is looked up (the override the focus widget is asked for) and before
+// the focus widget takes them as typing (a list's search), then pressed as the viewer's Print and
+// Save as PDF. Before a report is shown they print nothing and still are not the menu's: a clerk
+// pressing Ctrl+P over a report window means its report.
 class PrintKeys : public QObject {
 public:
     PrintKeys(QWidget* scope, ReportViewer* viewer)
@@ -120,7 +121,8 @@ protected:
         if (key->modifiers() != Qt::ControlModifier ||
             (key->key() != Qt::Key_P && key->key() != Qt::Key_S))
             return false;
-        auto* w = qobject_cast<QWidget*>(watched);
+        // With the focus on no control at all and the window in front, the keys are still its own.
+        auto* w = qobject_cast<const QWidget*>(ui::keysTarget(watched));
         if (!w || !scope_ || (w != scope_ && !scope_->isAncestorOf(w)))
             return false;
         event->accept();

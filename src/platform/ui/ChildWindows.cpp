@@ -356,9 +356,19 @@ void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys) {
     scope->setProperty(kClaimedKeysProperty, texts);
 }
 
+const QObject* keysTarget(const QObject* focus) {
+    // The main window itself has the focus when no control of any window holds it (a window
+    // closed, the clerk's click on the area's background): a key is meant for the window in front.
+    if (focus && focus == mainWindow())
+        if (const auto* area = mainWindow()->findChild<const QMdiArea*>())
+            if (QWidget* form = childForm(area->activeSubWindow()))
+                return form;
+    return focus;
+}
+
 bool claimsMenuKey(const QObject* focus, const QKeySequence& key) {
     const QString text = key.toString(QKeySequence::PortableText);
-    for (const QObject* o = focus; o; o = o->parent()) {
+    for (const QObject* o = keysTarget(focus); o; o = o->parent()) {
         if (o->property(kClaimedKeysProperty).toStringList().contains(text))
             return true;
         if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())

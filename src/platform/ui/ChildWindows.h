@@ -63,6 +63,9 @@ QSize childWindowArea();
 void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys);
 // Whether the widget with the focus, or a window around it, claims `key`.
 bool claimsMenuKey(const QObject* focus, const QKeySequence& key);
+// Where a key pressed with the focus at `focus` is meant to go: `focus` itself, or the form of the
+// active child window when the focus is on the main window itself (no control holds it).
+const QObject* keysTarget(const QObject* focus);
 
 // The main window, for forms that centre themselves in it or disable it while they work;
 // nullptr when there is none.
