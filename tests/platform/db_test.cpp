@@ -288,13 +288,13 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
         }
     }
     EXPECT_EQ(conn().scalar(count).toInt(), 0);
-    // Accepted: the statements go with the read, and the last with the token, its answer before
-    // the COMMIT on a server process's first save (the token row's key is the server's to give),
-    // with the COMMIT once the key is known. A connection of its own is a new server process
-    // whatever the cases before this one saved through the case's connection.
+    // Accepted: the statements go with the read, and the last with the token and the COMMIT: a
+    // connection logs on, which makes its token row ahead of its first save. A connection of its
+    // own, so that what the cases before this one saved through the case's connection counts for
+    // nothing.
     const std::unique_ptr<db::Connection> fresh = testsupport::connectAsWorkstation(conn());
-    for (const int expected : {3, 2}) {
-        SCOPED_TRACE(expected == 3 ? "the first save" : "a later save");
+    for (const char* save : {"the first save", "a later save"}) {
+        SCOPED_TRACE(save);
         const int before = fresh->scalar(count).toInt();
         const qint64 trips = fresh->roundTrips();
         db::Transaction tx(*fresh, db::Transaction::Save);
@@ -304,7 +304,7 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
         fresh->executeLater(insertProbe, {QStringLiteral("three"), 3});
         tx.commit();
         if (server) {
-            EXPECT_EQ(fresh->roundTrips() - trips, expected);
+            EXPECT_EQ(fresh->roundTrips() - trips, 2);
         }
         EXPECT_EQ(conn().scalar(count).toInt(), before + 3);
     }
