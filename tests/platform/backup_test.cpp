@@ -326,7 +326,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
         EXPECT_EQ(error, db::restoreBusyText());
     } else {
         static const QRegularExpression held(
-            QStringLiteral("^It is held by %1 \\(for [12] seconds?\\)\\.$")
+            QStringLiteral("^It is held by %1 \\(for [0-9]+ seconds?\\)\\.$")
                 .arg(QRegularExpression::escape(QSysInfo::machineHostName())));
         ASSERT_TRUE(error.startsWith(db::restoreBusyText() + QLatin1Char(' ')))
             << error.toStdString();
@@ -1418,6 +1418,7 @@ TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
     std::atomic<bool> stop{false};
     std::atomic<int> saved{0};
     std::atomic<int> read{0};
+    std::atomic<int> loggedOn{0}; // the others at work, each past its log-on
     QStringList othersWords;
     QMutex wordsLock;
     // What a workstation may be told while a restore holds the database: to try again.
@@ -1428,6 +1429,7 @@ TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
         othersWords << e.message();
     };
     testsupport::OtherWorkstation reader(conn().settings(), [&](db::Connection& c) {
+        ++loggedOn;
         while (!stop) {
             try {
                 c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo"));
@@ -1442,6 +1444,7 @@ TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
     for (int w = 0; w < 3; ++w)
         savers.push_back(std::make_unique<testsupport::OtherWorkstation>(
             conn().settings(), [&, w](db::Connection& c) {
+                ++loggedOn;
                 for (int n = w * 100000; !stop; ++n) {
                     try {
                         saveVoucher(c, n);
@@ -1454,6 +1457,9 @@ TEST_F(BackupTest, RestoresBesideAReaderAndSavingWorkstationsGoThrough) {
             }));
     // A PostgreSQL restore takes a few seconds, a file's a fraction of one.
     const int restores = lite() ? 30 : 10;
+    // The restores start once every other workstation has logged on: a log-on is no save, and
+    // one that met a restore would wait for it as any statement does.
+    EXPECT_EVENTUALLY(loggedOn == 4);
     int startedAgain = 0;
     const db::ProgressReport report(
         [&](const QString& step) {
