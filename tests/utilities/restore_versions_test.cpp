@@ -8,11 +8,15 @@
 #include "inventory_master/StockTotals.h"
 #include "ledger/Registration.h"
 #include "platform/db/Backup.h"
+#include "platform/db/BackupIdentity.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +40,11 @@ protected:
 // schema's), backed up by the program, and restored over the delivered database. The rows come
 // back as they were, brought forward to the delivered version, with the totals the program keeps
 // beside them right (nothing for the restore's checks to mend), and the keys go on above every key
-// the backup's tables had given, a deleted newest row's included.
+// the backup's tables had given, a deleted newest row's included. On SQLite every one is taken page
+// for page and brought forward in place by the steps, its rows never copied: a backup of a version
+// that knows the database's identity as this database's own (the one taken before an upgrade, the
+// identity made the live database's), an older one as another database's, whose indexes are
+// judged against its rows.
 TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     add(QStringLiteral("live"), 1);
@@ -44,6 +52,7 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
         SCOPED_TRACE(version);
         const QString file = folder_.filePath(QStringLiteral("version%1.BAK").arg(version));
         qint64 deletedKey = 0;
+        QString identity;
         {
             auto old = testsupport::openDatabaseOfVersion(version);
             ASSERT_EQ(db::storedSchemaVersion(*old), version);
@@ -70,10 +79,24 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
             tx.commit();
             QString error;
             ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
+            identity = db::databaseIdentity(*old);
             testsupport::dropDatabase(std::move(old));
         }
-        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        if (!identity.isEmpty())
+            owner().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = ?"),
+                            {identity});
+        QStringList steps;
+        db::RestoreOutcome outcome;
+        {
+            const db::ProgressReport report([&](const QString& step) { steps << step; }, [] {});
+            outcome = testsupport::restoreAsOwner(conn(), file);
+        }
         ASSERT_TRUE(testsupport::restored(outcome));
+        if (!testsupport::usingPostgres()) {
+            EXPECT_FALSE(std::any_of(steps.cbegin(), steps.cend(), [](const QString& step) {
+                return step.startsWith(QLatin1String("Copying the rows of the table"));
+            })) << steps.join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_EQ(outcome.repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
         EXPECT_EQ(testsupport::roomRows(conn()),
