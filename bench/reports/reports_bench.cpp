@@ -235,11 +235,39 @@ void printPlan(db::Connection& c, const db::Statement& s) {
                     static_cast<long long>(lines.size() - 120));
 }
 
+// The time of the program's backup of the whole database, once taken: a restore's goal is 5 times
+// it.
+double gBackupMs = 0;
+
+// The goal of a figure in ms, or 0 where it has none: a report's first page 100 ms for a month and
+// 1 s for the session, its whole read 1 s and 5 s; a 10-line invoice save 50 ms; a restore 5 times
+// the backup's time.
+double goalOf(const QString& what) {
+    const bool firstPage = what.endsWith(QLatin1String(" / first page"));
+    const QString read = firstPage ? what.chopped(13) : what;
+    if (read.endsWith(QLatin1String(" / a month")))
+        return firstPage ? 100 : 1000;
+    if (read.endsWith(QLatin1String(" / the session")))
+        return firstPage ? 1000 : 5000;
+    if (what.contains(QLatin1String("10-line invoice save")))
+        return 50;
+    if (what.startsWith(QLatin1String("the restore of the whole database")))
+        return 5 * gBackupMs;
+    return 0;
+}
+
+// Printed beside each figure with a goal: the figure as a share of it (over 1.00: the goal missed).
+QString ofGoal(const QString& what, double ms) {
+    const double goal = goalOf(what);
+    return goal > 0 ? QStringLiteral("%1 of goal").arg(ms / goal, 5, 'f', 2) : QString(13, ' ');
+}
+
 void printFigure(const QString& engine, const QString& phase, const QString& what, double ms,
                  qint64 rows, qint64 trips) {
-    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows %5lld trips  load %s\n", qPrintable(engine),
-                qPrintable(phase), qPrintable(what), ms, static_cast<long long>(rows),
-                static_cast<long long>(trips), qPrintable(bench::machineLoad()));
+    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows %5lld trips  %s  load %s\n",
+                qPrintable(engine), qPrintable(phase), qPrintable(what), ms,
+                static_cast<long long>(rows), static_cast<long long>(trips),
+                qPrintable(ofGoal(what, ms)), qPrintable(bench::machineLoad()));
     std::fflush(stdout);
 }
 
@@ -580,10 +608,6 @@ private:
     db::ProgressReport report_;
 };
 
-// The time of the program's backup of the whole database, once taken: a restore's goal is 5 times
-// it.
-double gBackupMs = 0;
-
 void printTimesTheBackup(const QString& engine, const QString& figure, double ms) {
     if (gBackupMs > 0)
         std::printf("%s: %s took %.1f times the backup's time\n", qPrintable(engine),
@@ -767,6 +791,9 @@ void makeVersionCopy(db::Connection& c, const QString& path, int version) {
         "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
     for (tables.moveFirst(); !tables.eof(); tables.moveNext()) {
         const QString table = tables.text(QStringLiteral("name"));
+        // The version stays the one the loader recorded for the files it built.
+        if (table.compare(QLatin1String("sys_SchemaVersion"), Qt::CaseInsensitive) == 0)
+            continue;
         const QStringList theirs = columns(table, QStringLiteral("now"));
         QStringList both;
         for (const QString& column : columns(table, QStringLiteral("main")))
@@ -841,7 +868,9 @@ void makeVersionCopyPostgres(db::Connection& c, const QString& name, int version
         "AND table_type = 'BASE TABLE' ORDER BY table_name"));
     QStringList names;
     for (tables.moveFirst(); !tables.eof(); tables.moveNext())
-        names << tables.text(QStringLiteral("table_name"));
+        // The version stays the one the loader recorded for the files it built.
+        if (tables.text(QStringLiteral("table_name")) != QLatin1String("sys_schemaversion"))
+            names << tables.text(QStringLiteral("table_name"));
     for (const QString& table : names) {
         const QStringList theirs = columnsOf(c, table);
         QStringList both;
@@ -1303,9 +1332,10 @@ int main(int argc, char** argv) {
     std::sort(slow.begin(), slow.end(),
               [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < slow.size() && i < 25; ++i)
-        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows\n", qPrintable(slow[i].engine),
+        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows  %s\n", qPrintable(slow[i].engine),
                     qPrintable(slow[i].phase), qPrintable(slow[i].what), slow[i].ms,
-                    static_cast<long long>(slow[i].rows));
+                    static_cast<long long>(slow[i].rows),
+                    qPrintable(ofGoal(slow[i].what, slow[i].ms)));
     std::printf("\nLoad average at the end: %s\n", qPrintable(bench::machineLoad()));
     ui::setMessageService(nullptr);
     benchmark::Shutdown();

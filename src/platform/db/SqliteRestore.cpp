@@ -650,14 +650,6 @@ QList<HeldObject> heldObjects(sqlite3* handle) {
     return out;
 }
 
-// The statement that defines the table `table`, as the engine keeps it.
-QString tableStatement(sqlite3* handle, const QString& table) {
-    SqliteStatement read(handle, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
-                                                "'table' AND name = ?"));
-    sqlite3_bind_text(read.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    return read.step() ? read.text(0).trimmed() : QString();
-}
-
 // Drops each view, trigger or index of the working database that `drops` says; tables stay.
 void dropHeld(Connection& work, const std::function<bool(const HeldObject&)>& drops) {
     for (const HeldObject& o : heldObjects(sqliteHandle(work)))
@@ -751,6 +743,11 @@ QStringList bringForwardInPlace(Connection& work, const SqliteBackup& backup) {
         dropHeld(work, [](const HeldObject& o) { return o.type != QLatin1String("index"); });
         const QHash<QString, QString> statements =
             SchemaLoader::tableStatements(dir, Engine::SQLite);
+        // As the schema is compared: the host name a database was built on is no part of it.
+        QHash<QString, QString> heldTables;
+        for (const SchemaObject& o : sqliteSchemaObjects(handle))
+            if (o.kind == QLatin1String("table"))
+                heldTables.insert(o.name, o.text);
         QSet<QString> held;
         for (const QString& table : sqliteProgramTables(handle)) {
             const QString name = table.toLower();
@@ -758,7 +755,7 @@ QStringList bringForwardInPlace(Connection& work, const SqliteBackup& backup) {
             if (!deliveredTables.contains(name))
                 throw NotBroughtInPlace(
                     QStringLiteral("it holds the table %1 brought forward").arg(name));
-            if (tableStatement(handle, table) == deliveredTables.value(name))
+            if (heldTables.value(name) == deliveredTables.value(name))
                 continue;
             QStringList theirs = sqliteColumnTypes(handle, table);
             QStringList mine = deliveredSqliteColumns().value(name);
