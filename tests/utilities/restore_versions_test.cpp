@@ -14,6 +14,9 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 
+#include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -44,7 +47,8 @@ protected:
 // for page and brought forward in place by the steps, its rows never copied: a backup of a version
 // that knows the database's identity as this database's own (the one taken before an upgrade, the
 // identity made the live database's), an older one as another database's, whose indexes are
-// judged against its rows.
+// judged against its rows; a table the steps since do not name keeps its pages (none is made again
+// for the host name its HostName default was built with).
 TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     add(QStringLiteral("live"), 1);
@@ -85,6 +89,28 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
         if (!identity.isEmpty())
             owner().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = ?"),
                             {identity});
+        // Each table's first page in the file, by name.
+        const auto rootPages = [](db::Connection& c) {
+            QMap<QString, qint64> pages;
+            db::RecordSet rs = c.query(QStringLiteral(
+                "SELECT lower(name) AS name, rootpage FROM sqlite_master WHERE type = 'table'"));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                pages.insert(rs.text(QStringLiteral("name")),
+                             rs.integer(QStringLiteral("rootpage")));
+            return pages;
+        };
+        QMap<QString, qint64> backupPages;
+        if (!testsupport::usingPostgres()) {
+            // Read from a copy: opening the file itself would set its journal's mode.
+            const QString copy = folder_.filePath(QStringLiteral("read%1.BAK").arg(version));
+            ASSERT_TRUE(QFile::copy(file, copy));
+            db::Connection taken;
+            db::ConnectionSettings s;
+            s.engine = db::Engine::SQLite;
+            s.database = copy;
+            ASSERT_TRUE(taken.openReader(s)) << taken.lastError().toStdString();
+            backupPages = rootPages(taken);
+        }
         QStringList steps;
         db::RestoreOutcome outcome;
         {
@@ -96,6 +122,15 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
             EXPECT_FALSE(std::any_of(steps.cbegin(), steps.cend(), [](const QString& step) {
                 return step.startsWith(QLatin1String("Copying the rows of the table"));
             })) << steps.join(QLatin1Char('\n')).toStdString();
+            const QSet<QString> named = db::SchemaLoader::namesOfSteps(testsupport::databaseDir(),
+                                                                       version, db::Engine::SQLite);
+            const QMap<QString, qint64> pages = rootPages(conn());
+            QStringList moved;
+            for (auto it = backupPages.cbegin(); it != backupPages.cend(); ++it)
+                if (!named.contains(it.key()) && !it.key().startsWith(QLatin1String("sqlite_")) &&
+                    pages.value(it.key()) != it.value())
+                    moved << it.key();
+            EXPECT_EQ(moved, QStringList());
         }
         EXPECT_EQ(outcome.repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);

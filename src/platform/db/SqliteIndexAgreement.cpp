@@ -411,6 +411,8 @@ QString planOf(sqlite3* handle, const QSet<QString>& passOver, QList<TablePlan>*
     while (list.step()) {
         TablePlan t;
         t.name = list.text(0);
+        if (passOver.contains(t.name.toLower()))
+            continue;
         t.rootPage = sqlite3_column_int(list.get(), 1);
         SqliteStatement info(handle, QStringLiteral("SELECT name, type, hidden FROM "
                                                     "pragma_table_xinfo(?) ORDER BY cid"));
@@ -478,7 +480,8 @@ QString planOf(sqlite3* handle, const QSet<QString>& passOver, QList<TablePlan>*
     while (all.step()) {
         IndexPlan index;
         index.name = all.text(0);
-        if (passOver.contains(index.name.toLower())) {
+        // Those of a table passed over with it, the engine's own for its keys among them.
+        if (passOver.contains(index.name.toLower()) || passOver.contains(all.text(1).toLower())) {
             ++passedOver;
             continue;
         }

@@ -572,7 +572,7 @@ bool isOwnBackup(Connection& connection, const SqliteBackup& backup, int pageSiz
 // copy found counts, and the copy does not take the live database's place.
 class IndexAgreementBeside {
 public:
-    // `passOver`: the indexes the restore builds afresh itself (indexesMadeAfresh).
+    // `passOver`: the tables and indexes the restore makes afresh itself (madeAfresh).
     IndexAgreementBeside(const SqliteBackup& backup, const QSet<QString>& passOver)
         : handle_(backup.handle()) {
         open_ = sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -686,17 +686,18 @@ QHash<QString, QString> deliveredTableTexts() {
     return texts;
 }
 
-// Of a backup of an earlier schema version, the indexes a bringing forward in place takes away
-// and builds afresh: those the steps name, and those of the tables it makes again (the tables
-// the steps name that the file defines otherwise than the delivered schema). Their definitions
+// Of a backup of an earlier schema version, the tables and indexes a bringing forward in place
+// makes afresh: the tables it makes again (those the steps name that the file defines otherwise
+// than the delivered schema: their rows are only read, each into a table keyed as the file keys
+// it, which refuses a key held twice), their indexes and those the steps name. Their definitions
 // are the file's own, so that nothing judges or runs them.
-QSet<QString> indexesMadeAfresh(const SqliteBackup& backup) {
+QSet<QString> madeAfresh(const SqliteBackup& backup) {
     QSet<QString> remade;
     const QHash<QString, QString> delivered = deliveredTableTexts();
     for (const auto& [table, statement] : backup.earlierTables())
         if (statement != delivered.value(table))
             remade.insert(table);
-    QSet<QString> out;
+    QSet<QString> out = remade;
     for (const HeldObject& o : heldObjects(backup.handle()))
         if (o.type == QLatin1String("index") &&
             (backup.named().contains(o.name.toLower()) || remade.contains(o.table.toLower())))
@@ -1095,8 +1096,8 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         if (fits && !own &&
             sqliteText(backup.handle(), QStringLiteral("PRAGMA journal_mode")) !=
                 QLatin1String("wal"))
-            agreement.emplace(backup, backup.ofEarlierVersion() ? indexesMadeAfresh(backup)
-                                                                : QSet<QString>());
+            agreement.emplace(backup,
+                              backup.ofEarlierVersion() ? madeAfresh(backup) : QSet<QString>());
         const auto agrees = [&agreement] { return agreement->disagreement().isEmpty(); };
         // None when the pages were taken and the indexes turned out not to agree.
         const auto restore = [&](bool whole) -> std::optional<RestoreOutcome> {
