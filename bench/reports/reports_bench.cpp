@@ -53,6 +53,7 @@
 #include "DelayProxy.h"
 #include "HospitalDatabase.h"
 #include "PatientList.h"
+#include "VersionFiles.h"
 
 #include "frame/ReportRegistry.h"
 #include "frame/Settings.h"
@@ -234,11 +235,39 @@ void printPlan(db::Connection& c, const db::Statement& s) {
                     static_cast<long long>(lines.size() - 120));
 }
 
+// The time of the program's backup of the whole database, once taken: a restore's goal is 5 times
+// it.
+double gBackupMs = 0;
+
+// The goal of a figure in ms, or 0 where it has none: a report's first page 100 ms for a month and
+// 1 s for the session, its whole read 1 s and 5 s; a 10-line invoice save 50 ms; a restore 5 times
+// the backup's time.
+double goalOf(const QString& what) {
+    const bool firstPage = what.endsWith(QLatin1String(" / first page"));
+    const QString read = firstPage ? what.chopped(13) : what;
+    if (read.endsWith(QLatin1String(" / a month")))
+        return firstPage ? 100 : 1000;
+    if (read.endsWith(QLatin1String(" / the session")))
+        return firstPage ? 1000 : 5000;
+    if (what.contains(QLatin1String("10-line invoice save")))
+        return 50;
+    if (what.startsWith(QLatin1String("the restore of the whole database")))
+        return 5 * gBackupMs;
+    return 0;
+}
+
+// Printed beside each figure with a goal: the figure as a share of it (over 1.00: the goal missed).
+QString ofGoal(const QString& what, double ms) {
+    const double goal = goalOf(what);
+    return goal > 0 ? QStringLiteral("%1 of goal").arg(ms / goal, 5, 'f', 2) : QString(13, ' ');
+}
+
 void printFigure(const QString& engine, const QString& phase, const QString& what, double ms,
                  qint64 rows, qint64 trips) {
-    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows %5lld trips  load %s\n", qPrintable(engine),
-                qPrintable(phase), qPrintable(what), ms, static_cast<long long>(rows),
-                static_cast<long long>(trips), qPrintable(bench::machineLoad()));
+    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows %5lld trips  %s  load %s\n",
+                qPrintable(engine), qPrintable(phase), qPrintable(what), ms,
+                static_cast<long long>(rows), static_cast<long long>(trips),
+                qPrintable(ofGoal(what, ms)), qPrintable(bench::machineLoad()));
     std::fflush(stdout);
 }
 
@@ -579,6 +608,12 @@ private:
     db::ProgressReport report_;
 };
 
+void printTimesTheBackup(const QString& engine, const QString& figure, double ms) {
+    if (gBackupMs > 0)
+        std::printf("%s: %s took %.1f times the backup's time\n", qPrintable(engine),
+                    qPrintable(figure), ms / gBackupMs);
+}
+
 // The program's backup of the whole database, then the restore of the database from it as the
 // Restore window runs it (with the restore checks Hospital registers), each timed, and how many
 // times the backup's time the restore took; then the restore from the same file as a backup of
@@ -602,6 +637,7 @@ void measureRestore(db::Connection& c, const QString& engine) {
     });
     const QString backup = QStringLiteral("the backup of the whole database");
     addFigure(engine, QStringLiteral("restore"), backup, backupMs, rows, gTrips);
+    gBackupMs = backupMs;
     const auto restored = [&](const QString& figure, const std::function<void()>& before) {
         const double ms = timed([&] {
             before();
@@ -613,8 +649,7 @@ void measureRestore(db::Connection& c, const QString& engine) {
                 std::printf("    %s\n", qPrintable(repair));
         });
         addFigure(engine, QStringLiteral("restore"), figure, ms, rows, gTrips);
-        std::printf("%s: %s took %.1f times the backup's time\n", qPrintable(engine),
-                    qPrintable(figure), ms / std::max(backupMs, 1.0));
+        printTimesTheBackup(engine, figure, ms);
     };
     restored(what, [] {});
     // What of the restore is its checks: each run alone on the restored database, as the restore
@@ -710,12 +745,20 @@ void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString&
     }
 }
 
-// SQLite: the database as a database of schema version 0 (made before versions were recorded):
-// the delivered files of that time (tests/database/before-versions) built in `path`, every
-// table's rows copied from the database by the columns that version had (the passwords into the
-// employees' rows, as they were kept then), its triggers made again after the rows. Throws
-// DbError.
-void makeVersion0Copy(db::Connection& c, const QString& path) {
+// The delivered files of schema version `version` (tests/database/versions/README.md), put
+// together in `into` for an earlier one.
+QString databaseFilesOf(int version, const QTemporaryDir& into) {
+    const QString dir = db::SchemaLoader::defaultDatabaseDir();
+    return version == db::SchemaLoader::deliveredVersion(dir)
+               ? dir
+               : testsupport::filesOfVersion(dir, version, into);
+}
+
+// SQLite: the database as a database of schema version `version` (0: made before versions were
+// recorded): the delivered files of that version built in `path`, every table's rows copied from
+// the database by the columns that version had (the passwords into the employees' rows where they
+// were kept then), its triggers made again after the rows. Throws DbError.
+void makeVersionCopy(db::Connection& c, const QString& path, int version) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
     db::ConnectionSettings s;
@@ -723,8 +766,8 @@ void makeVersion0Copy(db::Connection& c, const QString& path) {
     s.database = path;
     db::Connection old;
     openOrFail(old, s);
-    db::SchemaLoader::load(old,
-                           QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions"));
+    const QTemporaryDir files;
+    db::SchemaLoader::load(old, databaseFilesOf(version, files));
     QStringList triggers;
     db::RecordSet made = old.query(QStringLiteral(
         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL"));
@@ -748,6 +791,9 @@ void makeVersion0Copy(db::Connection& c, const QString& path) {
         "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
     for (tables.moveFirst(); !tables.eof(); tables.moveNext()) {
         const QString table = tables.text(QStringLiteral("name"));
+        // The version stays the one the loader recorded for the files it built.
+        if (table.compare(QLatin1String("sys_SchemaVersion"), Qt::CaseInsensitive) == 0)
+            continue;
         const QStringList theirs = columns(table, QStringLiteral("now"));
         QStringList both;
         for (const QString& column : columns(table, QStringLiteral("main")))
@@ -758,9 +804,11 @@ void makeVersion0Copy(db::Connection& c, const QString& path) {
             old.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM now.%1")
                             .arg(table, both.join(QStringLiteral(", "))));
     }
-    old.execute(QStringLiteral("UPDATE main.Employees SET Password = (SELECT p.Password FROM "
-                               "now.sec_Passwords p WHERE p.EmployeeCode = "
-                               "main.Employees.EmployeeCode)"));
+    if (columns(QStringLiteral("Employees"), QStringLiteral("main"))
+            .contains(QLatin1String("password")))
+        old.execute(QStringLiteral("UPDATE main.Employees SET Password = (SELECT p.Password FROM "
+                                   "now.sec_Passwords p WHERE p.EmployeeCode = "
+                                   "main.Employees.EmployeeCode)"));
     old.execute(QStringLiteral("DELETE FROM main.sqlite_sequence"));
     old.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM "
                                "now.sqlite_sequence WHERE name IN (SELECT name FROM "
@@ -772,15 +820,16 @@ void makeVersion0Copy(db::Connection& c, const QString& path) {
     old.execute(QStringLiteral("DETACH DATABASE now"));
 }
 
-// PostgreSQL: the database as a database of schema version 0, in the database `name` of the same
-// server (made anew): the delivered files of that time built there, every table's rows copied from
-// the database by the columns that version had, through the client (COPY out of one, into the
-// other), the triggers held back meanwhile (the totals are copied as they stand), the passwords
-// into the employees' rows, each identity going on past its highest key. Throws DbError.
-void makeVersion0CopyPostgres(db::Connection& c, const QString& name) {
+// PostgreSQL: the database as a database of schema version `version`, in the database `name` of
+// the same server (made anew): the delivered files of that version built there, every table's rows
+// copied from the database by the columns that version had, through the client (COPY out of one,
+// into the other), the triggers held back meanwhile (the totals are copied as they stand), the
+// passwords into the employees' rows where they were kept then, each identity going on past its
+// highest key. Throws DbError.
+void makeVersionCopyPostgres(db::Connection& c, const QString& name, int version) {
     const std::optional<db::ConnectionSettings> server = bench::benchServer();
     if (!server)
-        benchFailed(QStringLiteral("no server for the copy of schema version 0"));
+        benchFailed(QStringLiteral("no server for the copy of an earlier schema version"));
     db::Connection admin;
     openOrFail(admin, *server);
     if (db::postgresDatabaseExists(admin, name))
@@ -790,8 +839,8 @@ void makeVersion0CopyPostgres(db::Connection& c, const QString& name) {
     s.database = name;
     db::Connection old;
     openOrFail(old, s);
-    db::SchemaLoader::load(old,
-                           QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions"));
+    const QTemporaryDir files;
+    db::SchemaLoader::load(old, databaseFilesOf(version, files));
     old.execute(QStringLiteral("SET session_replication_role = replica"));
     auto* from = static_cast<PGconn*>(c.nativeHandle());
     auto* to = static_cast<PGconn*>(old.nativeHandle());
@@ -819,7 +868,9 @@ void makeVersion0CopyPostgres(db::Connection& c, const QString& name) {
         "AND table_type = 'BASE TABLE' ORDER BY table_name"));
     QStringList names;
     for (tables.moveFirst(); !tables.eof(); tables.moveNext())
-        names << tables.text(QStringLiteral("table_name"));
+        // The version stays the one the loader recorded for the files it built.
+        if (tables.text(QStringLiteral("table_name")) != QLatin1String("sys_schemaversion"))
+            names << tables.text(QStringLiteral("table_name"));
     for (const QString& table : names) {
         const QStringList theirs = columnsOf(c, table);
         QStringList both;
@@ -854,10 +905,11 @@ void makeVersion0CopyPostgres(db::Connection& c, const QString& name) {
     }
     db::RecordSet passwords =
         c.query(QStringLiteral("SELECT EmployeeCode, Password FROM sec_Passwords"));
-    for (passwords.moveFirst(); !passwords.eof(); passwords.moveNext())
-        old.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = ?"),
-                    {passwords.value(QStringLiteral("Password")),
-                     passwords.value(QStringLiteral("EmployeeCode"))});
+    if (columnsOf(old, QStringLiteral("employees")).contains(QLatin1String("password")))
+        for (passwords.moveFirst(); !passwords.eof(); passwords.moveNext())
+            old.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = ?"),
+                        {passwords.value(QStringLiteral("Password")),
+                         passwords.value(QStringLiteral("EmployeeCode"))});
     db::RecordSet identities = old.query(QStringLiteral(
         "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = "
         "current_schema() AND (is_identity = 'YES' OR column_default LIKE 'nextval%')"));
@@ -872,33 +924,45 @@ void makeVersion0CopyPostgres(db::Connection& c, const QString& name) {
     old.execute(QStringLiteral("SET session_replication_role = origin"));
 }
 
-// The start-up upgrade of the whole database from schema version 0, as the program brings it
-// forward when it opens it (its backup first, to the file beside the device's), timed; then the
-// restore of the database from that backup of version 0 (its rows brought forward by the steps),
-// into the upgraded copy. SQLite: a file beside the database; PostgreSQL: a database beside it.
-void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
-    const QString what = QStringLiteral("the start-up upgrade from schema version 0");
+// The start-up upgrade of the whole database from schema version `version`, as the program brings
+// it forward when it opens it (its backup first, to the file beside the device's), timed; then the
+// restore of the database from that backup (its rows brought forward by the steps), into the
+// upgraded copy: the backup a hospital holds the day after an upgrade, of the version before, or
+// of version 0, made before versions were recorded. SQLite: a file beside the database;
+// PostgreSQL: a database beside it.
+void measureUpgradeFrom(db::Connection& c, const QString& engine, int version) {
+    const QString what = QStringLiteral("the start-up upgrade from schema version %1").arg(version);
     const QString restore =
-        QStringLiteral("the restore of the whole database from a backup of schema version 0");
+        QStringLiteral("the restore of the whole database from a backup of schema version %1")
+            .arg(version);
     if (gOptions.noRestore ||
         (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive) &&
          !restore.contains(gOptions.only, Qt::CaseInsensitive)))
         return;
     const bool sqlite = c.engine() == db::Engine::SQLite;
+    if (gBackupMs <= 0) {
+        // The goal's measure: the backup of a database of the same rows.
+        const QTemporaryDir kept;
+        QString error;
+        gBackupMs = timed([&] {
+            if (!db::backupDatabase(c, kept.filePath(QStringLiteral("Hospitalbk.BAK")), &error))
+                benchFailed(error);
+        });
+    }
     QTemporaryDir folder(sqlite ? QFileInfo(c.settings().database)
                                       .absoluteDir()
                                       .filePath(QStringLiteral("upgrade-XXXXXX"))
                                 : QDir::temp().filePath(QStringLiteral("upgrade-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("Hospital.db"));
-    const QString copyName = c.settings().database + QStringLiteral("_version0");
+    const QString copyName = c.settings().database + QStringLiteral("_version%1").arg(version);
     QElapsedTimer t;
     t.start();
     if (sqlite)
-        makeVersion0Copy(c, path);
+        makeVersionCopy(c, path, version);
     else
-        makeVersion0CopyPostgres(c, copyName);
-    std::printf("%s: the database copied as schema version 0 in %.1f s\n", qPrintable(engine),
-                t.elapsed() / 1000.0);
+        makeVersionCopyPostgres(c, copyName, version);
+    std::printf("%s: the database copied as schema version %d in %.1f s\n", qPrintable(engine),
+                version, t.elapsed() / 1000.0);
     db::ConnectionSettings s = c.settings();
     s.database = sqlite ? path : copyName;
     const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
@@ -924,8 +988,8 @@ void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
     const qint64 upgradeTrips = db::Connection::roundTripsOfAll() - trips;
     if (!forward.refusal.isEmpty())
         benchFailed(forward.refusal);
-    std::printf("%s: opening the copy of schema version 0 took %.1f s\n", qPrintable(engine),
-                openMs / 1000.0);
+    std::printf("%s: opening the copy of schema version %d took %.1f s\n", qPrintable(engine),
+                version, openMs / 1000.0);
     addFigure(engine, QStringLiteral("restore"), what, upgradeMs, rows, upgradeTrips);
     const double restoreMs = timed([&] {
         const StepTimes steps;
@@ -936,6 +1000,7 @@ void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
             std::printf("    %s\n", qPrintable(repair));
     });
     addFigure(engine, QStringLiteral("restore"), restore, restoreMs, rows, gTrips);
+    printTimesTheBackup(engine, restore, restoreMs);
     if (!sqlite) {
         opened.close();
         db::Connection admin;
@@ -1052,7 +1117,12 @@ void runEngine(db::Connection& c, bool fresh) {
         if (!sqlite)
             measureAtDelays(c, h, engine);
         measureRestore(c, engine);
-        measureUpgradeFromVersion0(c, engine);
+        // The version before the delivered one, then the first.
+        const int delivered =
+            db::SchemaLoader::deliveredVersion(db::SchemaLoader::defaultDatabaseDir());
+        for (const int version : {delivered - 1, 0})
+            if (version >= 0)
+                measureUpgradeFrom(c, engine, version);
     }
 }
 
@@ -1262,9 +1332,10 @@ int main(int argc, char** argv) {
     std::sort(slow.begin(), slow.end(),
               [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < slow.size() && i < 25; ++i)
-        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows\n", qPrintable(slow[i].engine),
+        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows  %s\n", qPrintable(slow[i].engine),
                     qPrintable(slow[i].phase), qPrintable(slow[i].what), slow[i].ms,
-                    static_cast<long long>(slow[i].rows));
+                    static_cast<long long>(slow[i].rows),
+                    qPrintable(ofGoal(slow[i].what, slow[i].ms)));
     std::printf("\nLoad average at the end: %s\n", qPrintable(bench::machineLoad()));
     ui::setMessageService(nullptr);
     benchmark::Shutdown();

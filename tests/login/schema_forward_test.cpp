@@ -1,6 +1,7 @@
 // The program opens a database made by an earlier version of its schema: brought forward after a
 // backup, its rows kept; one newer than the program is refused and left as it is.
 #include "AtNextCommit.h"
+#include "Eventually.h"
 #include "LoginTestSupport.h"
 #include "ProgressSeen.h"
 #include "Restored.h"
@@ -119,6 +120,8 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
                             .arg(i + 1)
                             .arg(steps.size())
                             .arg(QFileInfo(steps.at(i)).completeBaseName());
+        if (old->engine() == db::Engine::PostgreSQL)
+            expected << QStringLiteral("Measuring the tables brought forward");
         EXPECT_EQ(progress.steps(), expected);
         EXPECT_EQ(progress.title(), QStringLiteral("Database Version"));
         EXPECT_FALSE(ProgressSeen::shown());
@@ -136,6 +139,17 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_EQ(count(c, "Employees"), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1")),
               QVariant(hash));
+    // On PostgreSQL the tables the steps filled or rewrote are measured for the planner at once,
+    // not when autovacuum comes round to them (last_analyze is only ever set by an ANALYZE run).
+    if (c.engine() == db::Engine::PostgreSQL)
+        EXPECT_EVENTUALLY_EQ(
+            c.scalar(QStringLiteral("SELECT string_agg(relname, ' ' ORDER BY relname) FROM "
+                                    "pg_stat_user_tables WHERE relname IN ('data_salesdetail', "
+                                    "'data_stockinfo', 'voucherdetails', 'sec_passwords', "
+                                    "'dailyaccountbalances') AND last_analyze IS NOT NULL"))
+                .toString(),
+            QStringLiteral("dailyaccountbalances data_salesdetail data_stockinfo sec_passwords "
+                           "voucherdetails"));
 
     // Each table of the ledger's totals with what is queued: the voucher's lines and nothing else.
     const auto totals = [&](const char* table) {

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "VersionFiles.h"
+
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
@@ -809,36 +811,7 @@ std::unique_ptr<db::Connection> openDatabaseOfVersion(int version) {
 }
 
 QString databaseFilesOfVersion(int version, const QTemporaryDir& into) {
-    const QStringList steps = db::SchemaLoader::steps(databaseDir());
-    if (version < 0 || version >= steps.size())
-        throw db::DbError(QStringLiteral("No earlier schema version %1 is kept.").arg(version),
-                          QString());
-    if (!into.isValid())
-        throw db::DbError(
-            QStringLiteral("Cannot make a folder for the files of schema version %1.").arg(version),
-            QString());
-    // The files of that version put together, with as many steps as the version counts (the
-    // loader records their number as the version it builds).
-    const QString kept = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database");
-    QStringList layers{kept + QStringLiteral("/before-versions")};
-    for (int v = 1; v <= version; ++v)
-        layers << kept + QStringLiteral("/versions/%1").arg(v);
-    const auto place = [&](const QString& from, const QString& to) {
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        if (!QFile::copy(from, to))
-            throw db::DbError(QStringLiteral("Cannot copy %1 to %2.").arg(from, to), QString());
-    };
-    for (const QString& layer : layers)
-        for (const char* part : {"schema", "seed"})
-            for (const QFileInfo& f : QDir(layer + QLatin1Char('/') + QLatin1String(part))
-                                          .entryInfoList({QStringLiteral("*.sql")}, QDir::Files))
-                place(f.filePath(),
-                      into.filePath(QLatin1String(part) + QLatin1Char('/') + f.fileName()));
-    for (int i = 0; i < version; ++i)
-        place(steps.at(i),
-              into.filePath(QStringLiteral("steps/") + QFileInfo(steps.at(i)).fileName()));
-    return into.path();
+    return filesOfVersion(databaseDir(), version, into);
 }
 
 void dropDatabase(std::unique_ptr<db::Connection> connection) {

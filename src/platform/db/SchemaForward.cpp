@@ -91,6 +91,24 @@ QString caseBlindnessProblem(Connection& connection) {
         .arg(database, rs.text(QStringLiteral("CharacterType")), rs.text(QStringLiteral("Owner")));
 }
 
+// PostgreSQL: the steps rewrite many rows at once, and until autovacuum comes round to the tables
+// the server plans every statement without their sizes (a report's first page then waited more
+// than a second). They are measured now as the owner, after the steps' commit, so that a failure
+// here leaves the database brought forward: the server measures them itself later.
+void measureAfterSteps(Connection& connection, const OwnerLogin& owner) {
+    if (connection.engine() != Engine::PostgreSQL)
+        return;
+    reportStep(QStringLiteral("Measuring the tables brought forward"));
+    try {
+        Transaction tx(connection);
+        if (owner.login != owner.owner)
+            connection.scalar(QStringLiteral("SELECT set_config('role', ?, true)"), {owner.owner});
+        connection.execute(QStringLiteral("ANALYZE"));
+        tx.commit();
+    } catch (const DbError&) {
+    }
+}
+
 } // namespace
 
 void registerForwardCheck(const QString& name, ForwardCheck check) {
@@ -195,6 +213,8 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
             }
             tx.commit();
             r.to = std::max(held, delivered);
+            if (held < delivered)
+                measureAfterSteps(connection, owner);
         } catch (const DbError& e) {
             r.refusal = QStringLiteral("The database %1 could not be brought forward from schema "
                                        "version %2 to version %3 and was left as it was (its "

@@ -403,13 +403,16 @@ bool collationNamed(const QString& name, Collation* c) {
 
 // What each table and index of the file is, read from its schema: why it cannot be judged, or
 // empty.
-QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* indexes) {
+QString planOf(sqlite3* handle, const QSet<QString>& passOver, QList<TablePlan>* tables,
+               QList<IndexPlan>* indexes) {
     SqliteStatement list(handle, QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE "
                                                 "type = 'table' AND name NOT LIKE 'sqlite\\_%' "
                                                 "ESCAPE '\\' ORDER BY name"));
     while (list.step()) {
         TablePlan t;
         t.name = list.text(0);
+        if (passOver.contains(t.name.toLower()))
+            continue;
         t.rootPage = sqlite3_column_int(list.get(), 1);
         SqliteStatement info(handle, QStringLiteral("SELECT name, type, hidden FROM "
                                                     "pragma_table_xinfo(?) ORDER BY cid"));
@@ -473,9 +476,15 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
                                                "pragma_index_list(t.name) l JOIN sqlite_master m "
                                                "ON m.type = 'index' AND m.name = l.name WHERE "
                                                "t.type = 'table' ORDER BY m.name"));
+    qsizetype passedOver = 0;
     while (all.step()) {
         IndexPlan index;
         index.name = all.text(0);
+        // Those of a table passed over with it, the engine's own for its keys among them.
+        if (passOver.contains(index.name.toLower()) || passOver.contains(all.text(1).toLower())) {
+            ++passedOver;
+            continue;
+        }
         index.table = all.text(1);
         index.rootPage = sqlite3_column_int(all.get(), 2);
         index.unique = sqlite3_column_int(all.get(), 4) != 0;
@@ -525,7 +534,7 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
     }
     SqliteStatement counted(handle, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
                                                    "type = 'index'"));
-    if (!counted.step() || sqlite3_column_int64(counted.get(), 0) != indexes->size())
+    if (!counted.step() || sqlite3_column_int64(counted.get(), 0) != indexes->size() + passedOver)
         return QStringLiteral("it holds an index of no table of its own");
     return {};
 }
@@ -889,7 +898,7 @@ private:
 
 } // namespace
 
-QString sqliteIndexDisagreement(const QString& path, int readers) {
+QString sqliteIndexDisagreement(const QString& path, int readers, const QSet<QString>& passOver) {
     QList<TablePlan> tables;
     QList<IndexPlan> indexes;
     {
@@ -897,7 +906,8 @@ QString sqliteIndexDisagreement(const QString& path, int readers) {
         if (!file.handle())
             return file.error();
         try {
-            if (const QString why = planOf(file.handle(), &tables, &indexes); !why.isEmpty())
+            if (const QString why = planOf(file.handle(), passOver, &tables, &indexes);
+                !why.isEmpty())
                 return why;
         } catch (const DbError& e) {
             return QStringLiteral("it cannot be read (%1)").arg(e.message());

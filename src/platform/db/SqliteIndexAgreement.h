@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace db {
@@ -14,6 +15,9 @@ namespace db {
 // must be equal. The file is not changed, nor is anything of it run: the entries of an index are
 // read as the rows of a table this connection alone sees, and the values a table gives an index
 // are worked out by the index's definition, which the caller has found to be the program's own.
-QString sqliteIndexDisagreement(const QString& path, int readers);
+// The tables and indexes `passOver` names (in lower case) are left out, neither read nor their
+// definitions: those a restore makes afresh itself (a table's indexes go with it).
+QString sqliteIndexDisagreement(const QString& path, int readers,
+                                const QSet<QString>& passOver = {});
 
 } // namespace db

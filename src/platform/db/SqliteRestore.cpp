@@ -35,6 +35,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -645,12 +646,11 @@ private:
     Connection work_;
 };
 
-// A backup of the delivered version whose pages the live database can take as they are: of its
-// page size, encoding and vacuuming.
+// A backup whose pages the live database can take as they are: of its page size, encoding and
+// vacuuming (one of an earlier version then brought forward in place).
 bool pagesFitTheLiveDatabase(Connection& connection, const SqliteBackup& backup, int pageSize) {
     sqlite3* live = sqliteHandle(connection);
-    return !backup.ofEarlierVersion() &&
-           sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
+    return sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
                QString::number(pageSize) &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA auto_vacuum")) ==
                sqliteText(live, QStringLiteral("PRAGMA auto_vacuum")) &&
@@ -658,10 +658,10 @@ bool pagesFitTheLiveDatabase(Connection& connection, const SqliteBackup& backup,
                sqliteText(live, QStringLiteral("PRAGMA encoding"));
 }
 
-// A backup of this very database (its identity) of the delivered version whose pages fit: its
-// indexes are the ones this database kept, as trustworthy as the live database they were taken
-// from.
-bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
+// A backup of this very database (its identity) whose pages fit: its indexes are the ones this
+// database kept, as trustworthy as the live database they were taken from (of an earlier
+// version, those the steps since leave as they are).
+bool isOwnBackup(Connection& connection, const SqliteBackup& backup, int pageSize) {
     const QString identity = databaseIdentity(connection);
     return !identity.isEmpty() && backupFileIdentity(connection, backup.path()) == identity &&
            pagesFitTheLiveDatabase(connection, backup, pageSize);
@@ -674,7 +674,9 @@ bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup
 // copy found counts, and the copy does not take the live database's place.
 class IndexAgreementBeside {
 public:
-    explicit IndexAgreementBeside(const SqliteBackup& backup) : handle_(backup.handle()) {
+    // `passOver`: the tables and indexes the restore makes afresh itself (madeAfresh).
+    IndexAgreementBeside(const SqliteBackup& backup, const QSet<QString>& passOver)
+        : handle_(backup.handle()) {
         open_ = sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!open_ || sqlite3_exec(handle_, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
                                    nullptr) != SQLITE_OK) {
@@ -684,8 +686,8 @@ public:
             return;
         }
         const int readers = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
-        found_ = std::async(std::launch::async, [path = backup.path(), readers] {
-            return sqliteIndexDisagreement(path, readers);
+        found_ = std::async(std::launch::async, [path = backup.path(), readers, passOver] {
+            return sqliteIndexDisagreement(path, readers, passOver);
         });
     }
     ~IndexAgreementBeside() {
@@ -719,6 +721,192 @@ private:
     QString disagreement_;
 };
 
+// A backup of an earlier schema version taken page for page that could not be brought forward in
+// place, and why: its rows are then brought forward as a rebuild brings them, whose words decide.
+class NotBroughtInPlace : public std::runtime_error {
+public:
+    explicit NotBroughtInPlace(const QString& why)
+        : std::runtime_error("not brought forward in place"), why_(why) {}
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
+
+// One object of the schema of an SQLite database as it keeps it (the engine's own and the
+// indexes of the tables' own keys left out): its kind, name, table and statement.
+struct HeldObject {
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+};
+
+QList<HeldObject> heldObjects(sqlite3* handle) {
+    QList<HeldObject> out;
+    SqliteStatement list(handle, QStringLiteral("SELECT type, name, tbl_name, sql FROM "
+                                                "sqlite_master WHERE sql IS NOT NULL AND name "
+                                                "NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    while (list.step())
+        out.append({list.text(0), list.text(1), list.text(2), list.text(3).trimmed()});
+    return out;
+}
+
+// Drops each view, trigger or index of the working database that `drops` says; tables stay.
+void dropHeld(Connection& work, const std::function<bool(const HeldObject&)>& drops) {
+    for (const HeldObject& o : heldObjects(sqliteHandle(work)))
+        if (o.type != QLatin1String("table") && drops(o))
+            work.execute(
+                QStringLiteral("DROP %1 IF EXISTS %2").arg(o.type.toUpper(), sqliteName(o.name)));
+}
+
+// The table `table` of the working database made again by `statement`, its rows moved into it
+// by the columns the new one has; its indexes and triggers go with the old one. Nothing of what
+// defined the old one (a default, a check) runs: the rows are only read from it.
+void remakeTable(Connection& work, const QString& table, const QString& statement) {
+    const QString held = sqliteName(QStringLiteral("medivane_earlier_") + table);
+    // The other objects' statements are left as they stand: a rename rewrites none of them.
+    work.execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    work.execute(QStringLiteral("ALTER TABLE main.%1 RENAME TO %2").arg(sqliteName(table), held));
+    work.execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    work.execute(statement);
+    QStringList columns;
+    for (const QString& c : sqliteColumnTypes(sqliteHandle(work), table))
+        columns << sqliteName(c.section(QLatin1Char(' '), 0, 0));
+    const QString list = columns.join(QStringLiteral(", "));
+    work.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM main.%3")
+                     .arg(sqliteName(table), list, held));
+    work.execute(QStringLiteral("DROP TABLE main.%1").arg(held));
+}
+
+// The text of each delivered table on SQLite, by its name in lower case.
+QHash<QString, QString> deliveredTableTexts() {
+    QHash<QString, QString> texts;
+    for (const SchemaObject& o : deliveredSqliteSchema())
+        if (o.kind == QLatin1String("table"))
+            texts.insert(o.name, o.text);
+    return texts;
+}
+
+// Of a backup of an earlier schema version, the tables and indexes a bringing forward in place
+// makes afresh: the tables it makes again (those the steps name that the file defines otherwise
+// than the delivered schema: their rows are only read, each into a table keyed as the file keys
+// it, which refuses a key held twice), their indexes and those the steps name. Their definitions
+// are the file's own, so that nothing judges or runs them.
+QSet<QString> madeAfresh(const SqliteBackup& backup) {
+    QSet<QString> remade;
+    const QHash<QString, QString> delivered = deliveredTableTexts();
+    for (const auto& [table, statement] : backup.earlierTables())
+        if (statement != delivered.value(table))
+            remade.insert(table);
+    QSet<QString> out = remade;
+    for (const HeldObject& o : heldObjects(backup.handle()))
+        if (o.type == QLatin1String("index") &&
+            (backup.named().contains(o.name.toLower()) || remade.contains(o.table.toLower())))
+            out.insert(o.name.toLower());
+    return out;
+}
+
+// The working database, a backup of an earlier schema version taken page for page, brought
+// forward in place by the steps since its version, as the program brings a database forward when
+// it opens it, inside the caller's transaction. Its schema was found to be the delivered one but
+// for what the steps name; what of that it holds as its version had it is what a rebuild would
+// not build: so every trigger and view is taken away first, and every index the steps name, and
+// a table they name that it defines otherwise than the delivered schema is made again by its
+// columns alone, its rows moved over (as a rebuild brings them forward). After the steps the
+// working database is given the delivered schema's shape: a table still defined otherwise is made
+// again by the delivered statement (its columns must be the delivered ones), an index otherwise
+// built again, and the delivered views and triggers built anew; it must then be the delivered
+// schema object by object. What the planner's statistics are to be taken of again: the tables
+// made again and the indexes the others were given. Throws NotBroughtInPlace when it cannot be
+// brought forward so.
+QStringList bringForwardInPlace(Connection& work, const SqliteBackup& backup) {
+    reportStep(QStringLiteral("Bringing the backup forward from its schema version %1")
+                   .arg(backup.version()));
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    sqlite3* handle = sqliteHandle(work);
+    const QSet<QString>& named = backup.named();
+    const QHash<QString, QString> deliveredTables = deliveredTableTexts();
+    QSet<QString> before;
+    QSet<QString> remade;
+    try {
+        dropHeld(work, [&](const HeldObject& o) {
+            return o.type != QLatin1String("index") || named.contains(o.name.toLower());
+        });
+        for (const auto& [table, statement] : backup.earlierTables())
+            if (statement != deliveredTables.value(table)) {
+                remakeTable(work, table, statement);
+                remade.insert(table);
+            }
+        for (const HeldObject& o : heldObjects(handle))
+            if (o.type == QLatin1String("index"))
+                before.insert(o.name.toLower());
+        SchemaLoader::applySteps(work, dir, backup.version());
+
+        dropHeld(work, [](const HeldObject& o) { return o.type != QLatin1String("index"); });
+        const QHash<QString, QString> statements =
+            SchemaLoader::tableStatements(dir, Engine::SQLite);
+        // As the schema is compared: the host name a database was built on is no part of it.
+        QHash<QString, QString> heldTables;
+        for (const SchemaObject& o : sqliteSchemaObjects(handle))
+            if (o.kind == QLatin1String("table"))
+                heldTables.insert(o.name, o.text);
+        QSet<QString> held;
+        for (const QString& table : sqliteProgramTables(handle)) {
+            const QString name = table.toLower();
+            held.insert(name);
+            if (!deliveredTables.contains(name))
+                throw NotBroughtInPlace(
+                    QStringLiteral("it holds the table %1 brought forward").arg(name));
+            if (heldTables.value(name) == deliveredTables.value(name))
+                continue;
+            QStringList theirs = sqliteColumnTypes(handle, table);
+            QStringList mine = deliveredSqliteColumns().value(name);
+            theirs.sort();
+            mine.sort();
+            if (theirs != mine)
+                throw NotBroughtInPlace(
+                    QStringLiteral("its table %1 brought forward holds other columns").arg(name));
+            remakeTable(work, table, statements.value(name));
+            remade.insert(name);
+        }
+        for (auto it = deliveredTables.cbegin(); it != deliveredTables.cend(); ++it)
+            if (!held.contains(it.key()))
+                throw NotBroughtInPlace(
+                    QStringLiteral("it lacks the table %1 brought forward").arg(it.key()));
+        QHash<QString, QString> deliveredIndexes;
+        for (const SchemaObject& o : deliveredSqliteSchema())
+            if (o.kind == QLatin1String("index"))
+                deliveredIndexes.insert(o.name, o.text);
+        dropHeld(work, [&](const HeldObject& o) {
+            return deliveredIndexes.value(o.name.toLower()) != o.sql;
+        });
+        QSet<QString> indexes;
+        for (const HeldObject& o : heldObjects(handle))
+            indexes.insert(o.name.toLower());
+        for (const SchemaLoader::Made& m : SchemaLoader::deliveredStatements(dir, Engine::SQLite))
+            if ((m.kind == QLatin1String("index") && !indexes.contains(m.name)) ||
+                m.kind == QLatin1String("view") || m.kind == QLatin1String("trigger")) {
+                reportAlive();
+                work.execute(m.sql);
+            }
+        if (const QString why =
+                schemaDifference(sqliteSchemaObjects(handle), deliveredSqliteSchema());
+            !why.isEmpty())
+            throw NotBroughtInPlace(why);
+        // The keys the backup's tables had given go on, those of the tables made again among them.
+        copySqliteSequences(backup.handle(), handle);
+    } catch (const DbError& e) {
+        throw NotBroughtInPlace(e.message());
+    }
+    QStringList measure(remade.cbegin(), remade.cend());
+    for (const HeldObject& o : heldObjects(handle))
+        if (o.type == QLatin1String("index") && !before.contains(o.name.toLower()) &&
+            !remade.contains(o.table.toLower()))
+            measure << o.name;
+    return measure;
+}
+
 // The backup taken page for page into the working database, as the backup took it from the live
 // database: its schema is the delivered one object by object and every page of it reads (the
 // quick check), and its indexes are the ones this database kept, or, of another database's
@@ -734,12 +922,23 @@ QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
                     QDeadlineTimer(QDeadlineTimer::Forever), &error, kPagesPerStep))
         throw DbError(error, QString());
     Transaction tx(fresh);
+    QStringList afresh;
+    if (backup.ofEarlierVersion())
+        afresh = bringForwardInPlace(fresh, backup);
     // The database is of the delivered version now, whatever the rows said, as a rebuild
     // records it (the steps since the file's version change nothing it holds).
     SchemaLoader::recordVersion(fresh,
                                 SchemaLoader::deliveredVersion(SchemaLoader::defaultDatabaseDir()));
     const QStringList keptOverFile = kept.putBackAndJudge(fresh);
     tx.commit();
+    // The planner's statistics of what was built afresh, where the file brought them for the rest
+    // (else the whole database is measured once restored).
+    if (fresh
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                   "'sqlite_stat1'"))
+            .toInt() > 0)
+        for (const QString& measured : afresh)
+            fresh.execute(QStringLiteral("ANALYZE main.%1").arg(sqliteName(measured)));
     return keptOverFile;
 }
 
@@ -994,21 +1193,28 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         const SqliteBackup backup(file->path(), filePath);
         const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
         const KeptLiveRows kept(connection, options);
-        BroughtForward forward(backup, connection.settings().database, pageSize);
-        // Of the delivered version, its pages are taken as they are when its indexes are this
-        // database's own, or, of another database's backup, found to agree with its tables beside
-        // the work on the copy; else the working database is built around its rows.
-        const bool own = isOwnBackupOfThisVersion(connection, backup, pageSize);
+        // Its pages are taken as they are (one of an earlier version then brought forward in
+        // place by the steps since) when its indexes are this database's own, or, of another
+        // database's backup, found to agree with its tables beside the work on the copy; else
+        // the working database is built around its rows.
+        const bool fits = pagesFitTheLiveDatabase(connection, backup, pageSize);
+        const bool own = fits && isOwnBackup(connection, backup, pageSize);
         std::optional<IndexAgreementBeside> agreement;
         // In a rollback journal's mode, so that a read of it holds it as it is for the judge's
         // readers while it lasts.
-        if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize) &&
+        if (fits && !own &&
             sqliteText(backup.handle(), QStringLiteral("PRAGMA journal_mode")) !=
                 QLatin1String("wal"))
-            agreement.emplace(backup);
+            agreement.emplace(backup,
+                              backup.ofEarlierVersion() ? madeAfresh(backup) : QSet<QString>());
         const auto agrees = [&agreement] { return agreement->disagreement().isEmpty(); };
         // None when the pages were taken and the indexes turned out not to agree.
         const auto restore = [&](bool whole) -> std::optional<RestoreOutcome> {
+            // Of an earlier version, rebuilt: its rows brought forward first in a file of their
+            // own.
+            std::optional<BroughtForward> forward;
+            if (!whole)
+                forward.emplace(backup, connection.settings().database, pageSize);
             // A working database beside the live one, which then replaces it as a whole.
             const ScratchDatabase scratch(connection.settings().database);
             Connection fresh;
@@ -1017,7 +1223,7 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
             {
                 const AliveWhileBusy building(sqliteHandle(fresh));
                 done.keptOverFile = whole ? copyPagesAround(fresh, backup, kept)
-                                          : rebuildAround(fresh, backup, forward, kept);
+                                          : rebuildAround(fresh, backup, *forward, kept);
                 if (const QString why = damage.damage(); !why.isEmpty())
                     throw RowsRefused(why);
                 if (damage.busy())
@@ -1035,6 +1241,10 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
             try {
                 if (std::optional<RestoreOutcome> taken = restore(true))
                     return *taken;
+            } catch (const NotBroughtInPlace&) {
+                // Brought forward as a rebuild brings it, whose words then decide.
+                if (!damage.damage().isEmpty())
+                    throw RowsRefused(damage.damage());
             } catch (const RowsRefused&) {
                 // What the work on the copy ran into counts once the indexes agree.
                 if (!agreement || !damage.damage().isEmpty() || agrees())
