@@ -395,24 +395,20 @@ void frm_PatientsAdmitInfo::beforeWrite(db::Connection& c, bool adding) {
     refuseHeldRoomOrPatient(c, true);
 }
 
-bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {
-    db::Connection& c = db::current();
-    const auto refuse = [this](const QString& text) {
-        ui::msgCritical(text, QString(), this);
-        return true;
-    };
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
-                 {key}, 0)
-            .toLongLong() > 0)
-        return refuse(QStringLiteral(
-            "This Patient Admission Entry is used in Hospital Services Vouchers..."));
+frame::DeleteGuardResult frm_PatientsAdmitInfo::deleteGuard(db::Connection& c, qint64 key) {
+    if (frame::DeleteGuardResult r = DocumentForm::deleteGuard(c, key))
+        return r;
+    if (frame::NamedIn(c, QStringLiteral("data_PatientChargesDetail"), QStringLiteral("AdmitID"),
+                       key))
+        return frame::DeleteRefusal{QStringLiteral(
+            "This Patient Admission Entry is used in Hospital Services Vouchers...")};
     if (!c.scalar(
               QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
               {key})
              .isNull())
-        return refuse(
-            QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers..."));
-    return false;
+        return frame::DeleteRefusal{
+            QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers...")};
+    return std::nullopt;
 }
 
 void frm_PatientsAdmitInfo::beforeDelete(db::Connection& c, qint64 key) {

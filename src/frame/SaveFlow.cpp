@@ -154,6 +154,8 @@ bool SaveFlow::remove(qint64 key, const db::RecordSet& shown, const Steps& steps
         db::Transaction tx(c, db::Transaction::Save);
         const HeldForTheTransaction held(held_);
         take(c, key, shown, steps, true);
+        if (steps.guard)
+            steps.guard(c, key);
         steps.remove(c, key);
         tx.commit();
         return tx.foundCommitted();

@@ -19,11 +19,23 @@ namespace ledger {
 QString AccountReferenceRefusal(db::Connection& connection, qint64 accountNo, const QString& title,
                                 bool headingChildren = false);
 
+// The record that owns an account and is left out of what names it: the row of `table` whose
+// `keyColumn` holds `key` (an employee, a party, a party type whose account goes with it).
+struct AccountOwner {
+    const char* table = nullptr;
+    const char* keyColumn = nullptr;
+    qint64 key = 0;
+};
+inline AccountOwner EmployeeOwner(qint64 employeeId) {
+    return {"Employees", "EmployeeID", employeeId};
+}
+
 // The refusal text of the first record of another kind that names the account (the settings row,
 // business units, receipt types, charges, parties, panel companies, sectors, party types, staff
-// groups, employees, bank vouchers), leaving out the employee `exceptEmployeeId`; empty when none
-// does. Voucher lines and openings are not records of this kind: they are the account's own.
+// groups, employees, bank vouchers), leaving out `owner`; empty when none does. Voucher lines and
+// openings are not records of this kind: they are the account's own. What a record deleted with
+// its account asks before the account goes with it: an account another record names stays.
 QString AccountNamingRecord(db::Connection& connection, qint64 accountNo,
-                            qint64 exceptEmployeeId = 0);
+                            const AccountOwner& owner = {});
 
 } // namespace ledger

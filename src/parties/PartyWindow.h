@@ -59,7 +59,7 @@ protected:
     QList<frame::Check> saveChecks() override;
     void startNew() override;
     bool refuseEdit() override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

@@ -5,6 +5,7 @@
 #include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
 #include "ledger/OpenAccount.h"
 #include "parties/PartyRecords.h"
@@ -216,30 +217,40 @@ void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {
         {frame::cleanText(txt_Name->text()), key});
 }
 
-bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
-    if (key == parties::kReceivableParties || key == parties::kPayableParties) {
-        ui::msgCritical(
+frame::DeleteGuardResult frm_PartyTypeInfo::deleteGuard(db::Connection& c, qint64 key) {
+    if (key == parties::kReceivableParties || key == parties::kPayableParties)
+        return frame::DeleteRefusal{
             QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted..."),
-            kTypeDeleteTitle, this);
-        return true;
-    }
-    if (refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
-                       QStringLiteral("This Party Type is Used in Parties Information...")))
-        return true;
+            kTypeDeleteTitle};
+    if (frame::DeleteGuardResult r = MasterDataForm::deleteGuard(c, key))
+        return r;
+    if (frame::DeleteGuardResult r = frame::UsedInRefusal(
+            c, QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
+            QStringLiteral("This Party Type is Used in Parties Information...")))
+        return r;
     // A type without an account has no children to ask about.
-    const qint64 account = accountNo();
-    return account > 0 &&
-           refuseWhenUsed(
-               QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), account,
-               QStringLiteral(
-                   "Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
+    const qint64 account = storedAccount(c, key);
+    if (account <= 0)
+        return std::nullopt;
+    return frame::UsedInRefusal(
+        c, QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), account,
+        QStringLiteral("Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
+}
+
+qint64 frm_PartyTypeInfo::storedAccount(db::Connection& c, qint64 key) {
+    return c
+        .scalar(QStringLiteral(
+                    "SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"),
+                {key}, 0)
+        .toLongLong();
 }
 
 void frm_PartyTypeInfo::deleteRecord(db::Connection& c, qint64 key) {
-    const QVariant account = c.scalar(
-        QStringLiteral("SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"),
-        {key});
-    if (account.toLongLong() > 0) {
+    // The type's heading goes with it only while no other record names it.
+    const qint64 account = storedAccount(c, key);
+    if (account > 0 &&
+        ledger::AccountNamingRecord(c, account, {"gen_PartyTypesInfo", "PartyTypeID", key})
+            .isEmpty()) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }

@@ -28,13 +28,15 @@ protected:
     QList<frame::Check> saveChecks() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
 
 private:
     void rootChosen();
     qint64 accountNo() const;
     qint64 rootNo() const;
+    // The type's account as stored; 0 without one.
+    static qint64 storedAccount(db::Connection& c, qint64 key);
     blocks::CodeBlock* root_ = nullptr;
     // Save's answer to the question on an account number that exists already: attach it.
     bool attachExisting_ = false;

@@ -185,16 +185,26 @@ qint64 PatientReceiptCount(db::Connection& c, qint64 patientId) {
         .toLongLong();
 }
 
-void DeletePatient(db::Connection& c, qint64 patientId) {
-    // Checked again here, inside the delete's transaction: a receipt or a voucher line another
-    // workstation wrote since the question was asked still refuses the delete.
-    const QString references =
-        ReferencesMessage(c, kPatientTable, QStringLiteral("PatientID"), patientId);
-    if (!references.isEmpty())
-        throw db::SaveRefused(references);
+frame::DeleteGuardResult PatientDeleteRefusal(db::Connection& c, qint64 patientId) {
+    if (frame::DeleteGuardResult r =
+            frame::ReferencesRefusal(c, kPatientTable, QStringLiteral("PatientID"), patientId))
+        return r;
     if (PatientReceiptCount(c, patientId) > 0)
-        throw db::SaveRefused(QStringLiteral("This Patient ID is used in Hospital Vouchers..."),
-                              db::SaveRefused::Notice);
+        return frame::DeleteRefusal{QStringLiteral("This Patient ID is used in Hospital Vouchers..."),
+                                    {}, true};
+    // A medicine sold on his account names him by the text of his number, and would be his
+    // bill's again under a number given anew.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE "
+                                "LTRIM(TRIM(CustomerName), '0') = ?"),
+                 {QString::number(patientId)}, 0)
+            .toLongLong() > 0)
+        return frame::DeleteRefusal{
+            QStringLiteral("This Patient ID is used in Pharmacy Sale Vouchers..."),
+            frame::deleteRefusalTitle()};
+    return std::nullopt;
+}
+
+void DeletePatient(db::Connection& c, qint64 patientId) {
     c.execute(QStringLiteral("Delete From gen_PatientsInfo WHERE PatientID = ?"), {patientId});
 }
 

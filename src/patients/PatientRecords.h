@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/DeleteGuard.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -60,9 +62,13 @@ bool UpdateChangedPatientDetails(db::Connection& c, qint64 patientId, const Pati
                                  const PatientDetails& after);
 // The counter receipts (of any kind) naming the patient.
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId);
-// Deletes a patient inside the caller's transaction after checking, there, the tables that
-// refer to patients and the counter receipts; a patient still referred to is refused with
-// db::SaveRefused and nothing is deleted.
+// What keeps a patient from being deleted, counted on `c`: the tables that refer to patients
+// (TableRelationships), the counter receipts, then the pharmacy's documents made out to him by
+// his number (the counter sale's CustomerName, a text: "101", or typed with leading zeros or
+// blanks); nothing when nothing names him.
+frame::DeleteGuardResult PatientDeleteRefusal(db::Connection& c, qint64 patientId);
+// Deletes a patient inside the caller's transaction, which asked PatientDeleteRefusal under the
+// patient's lock first.
 void DeletePatient(db::Connection& c, qint64 patientId);
 
 } // namespace patients

@@ -32,7 +32,8 @@ DataForm::Options patientFormOptions(bool general) {
     // Both registers obey the rights of the patients menu item.
     o.menuKey = QStringLiteral("mnuPatientInfo");
     o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances")};
-    o.checkReferences = true;
+    // The patients' own guard asks TableRelationships among its checks (PatientDeleteRefusal).
+    o.checkReferences = false;
     o.retryOnDuplicate = false;
     // The name list takes the patient just written.
     o.reloadCombosAfterSave = true;
@@ -259,6 +260,10 @@ qint64 PatientForm::insertRecord(db::Connection& c) {
 void PatientForm::updateRecord(db::Connection& c, qint64 key) {
     // Always the patient shown, whatever number the box holds now.
     UpdatePatient(c, key, detailsOf(*this, kind_ == Kind::General));
+}
+
+frame::DeleteGuardResult PatientForm::deleteGuard(db::Connection& c, qint64 key) {
+    return PatientDeleteRefusal(c, key);
 }
 
 void PatientForm::deleteRecord(db::Connection& c, qint64 key) {
