@@ -332,9 +332,9 @@ void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
 
 QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
     using frame::Check;
-    const Check admitBy{dbc_AdmitBy->hasChoice(),
+    const Check admitBy{chosen(dbc_AdmitBy),
                         QStringLiteral("Admitted By ( Doctor Name ) is missing..."), dbc_AdmitBy};
-    const Check accountOf{dbc_Accountof->hasChoice(),
+    const Check accountOf{chosen(dbc_Accountof),
                           QStringLiteral("On Account of ( Doctor Name ) is missing..."),
                           dbc_Accountof};
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
@@ -342,7 +342,7 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
     checks +=
         QList<Check>{shape_.accountOfFirst ? accountOf : admitBy,
                      shape_.accountOfFirst ? admitBy : accountOf,
-                     {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
+                     {chosen(dbc_Room), QStringLiteral("Room No is missing..."), dbc_Room},
                      {txt_RoomCharges->value() > 0,
                       QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
     checks += feeChecks();
@@ -379,7 +379,7 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
             ui::msgCritical(text, kRepeated);
         return true;
     };
-    if (held(QStringLiteral("RoomID"), dbc_Room->boundId()))
+    if (held(QStringLiteral("RoomID"), storedValue(dbc_Room).toLongLong()))
         return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
     // A patient registered by this save holds no admission yet.
     if (!patient_->registering() && held(QStringLiteral("PatientID"), patient_->number()))

@@ -1001,6 +1001,11 @@ void DataForm::masterGone(const frame::MasterGone& gone) {
         field->setFocus(Qt::OtherFocusReason);
 }
 
+bool DataForm::chosen(const ui::DataCombo* combo) const {
+    const frame::Field* f = fields_.fieldOf(combo);
+    return f ? !frame::FieldTable::isEmpty(*f) : combo->hasChoice();
+}
+
 QList<frame::NamedMaster> DataForm::namedMasters(bool adding) const {
     QList<frame::NamedMaster> out;
     const db::RecordSet& stored = storedRecord().isEmpty() ? nav_.recordSet : storedRecord();

@@ -169,6 +169,10 @@ protected:
     // The value a field of the table stores, as the default save binds it (a look-up's key, or
     // NULL or 0 without a choice as its kind says), for a statement the window writes itself.
     QVariant storedValue(const QWidget* field) const;
+    // Whether a look-up field holds what a save stores: a choice, or the stored key it keeps
+    // while its list no longer offers it (a discontinued doctor of an old record): what a
+    // window's own check of the field asks, so that an update keeps what the record named.
+    bool chosen(const ui::DataCombo* combo) const;
     // The fields' values by column, as a save binds them (a record service's entry).
     QVariantMap fieldValues() const { return fields_.values(); }
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)

@@ -176,7 +176,10 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
         lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
             .startWith(frame::LookupField::Start::FirstRow);
-        setFields({{d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind}});
+        // An old document keeps a unit since discontinued.
+        setFields(
+            {frame::Field::keepingLookup(d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind)});
+        frame::forgetKeptKeyOnEdit(dbc_BusinessUnit);
     }
 
     if (!d.lines.isEmpty()) {
@@ -1062,7 +1065,7 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
                                  document().numberRefusedAtLines ? firstLineField() : txt_VNo,
                                  savingTitle);
     case frame::Check::BusinessUnit:
-        return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
+        return !dbc_BusinessUnit || chosen(dbc_BusinessUnit) ||
                frame::refuseSave(QStringLiteral("Please Select The Business Unit"),
                                  dbc_BusinessUnit, savingTitle);
     case frame::Check::Lines:

@@ -228,10 +228,12 @@ PatientDetails detailsOf(const PatientForm& f, bool general) {
     d.nicNo = f.txt_NICNo->text();
     d.phoneNo = f.txt_Phone->text();
     d.address = f.txt_Address->text();
+    // The key each stores: a panel company or an employee since discontinued stays the
+    // patient's (0 without one).
     if (general)
-        d.panelCompanyId = f.dbc_PanelCompany->boundId();
+        d.panelCompanyId = frame::storedKeyOf(f.dbc_PanelCompany);
     else
-        d.employeeId = f.dbc_Employee->boundId();
+        d.employeeId = frame::storedKeyOf(f.dbc_Employee);
     return d;
 }
 
