@@ -75,8 +75,11 @@ void updateColumns(db::Connection& c, qint64 patientId, const QStringList& colum
 } // namespace
 
 qint64 GetNextPatientID(db::Connection& c) {
-    const QVariant max =
-        c.scalar(QStringLiteral("SELECT MAX(PatientID) AS MxVNo FROM gen_PatientsInfo"));
+    // Past every number ever given, a patient deleted since included, and past every patient's
+    // (one typed above the highest given).
+    const QVariant max = c.scalar(QStringLiteral(
+        "SELECT MAX(n) AS MxVNo FROM (SELECT MAX(PatientID) AS n FROM gen_PatientsInfo "
+        "UNION ALL SELECT MAX(HighestPatientID) FROM gen_PatientNumbers) m"));
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
@@ -120,6 +123,11 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
     c.execute(QStringLiteral("INSERT INTO gen_PatientsInfo (%1) VALUES (%2)")
                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               values);
+    // The number is given now: never again, whatever becomes of the patient. Under the patient
+    // numbers' lock, which every writer of a new patient holds; it goes with the next statement.
+    c.executeLater(QStringLiteral("UPDATE gen_PatientNumbers SET HighestPatientID = ? WHERE "
+                                  "HighestPatientID < ?"),
+                   {patientId, patientId});
 }
 
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details,
