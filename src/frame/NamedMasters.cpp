@@ -2,9 +2,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 
 #include <QMap>
 #include <QSet>
+
+#include <algorithm>
 
 namespace frame {
 
@@ -19,24 +22,39 @@ MasterGone::MasterGone(const NamedMaster& master)
 
 void HoldNamedMasters(db::Connection& c, const QList<NamedMaster>& masters) {
     // One statement per table, in the tables' order, so that two saves always take them alike.
-    QMap<QString, QList<qint64>> keys;
-    QMap<QString, QString> keyColumns;
-    for (const NamedMaster& m : masters) {
-        const QString table = m.table.toLower();
-        keys[table] << m.key;
-        keyColumns.insert(table, m.keyColumn);
-    }
-    QMap<QString, QSet<qint64>> stored;
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        const QString& column = keyColumns.value(it.key());
-        db::RecordSet rows = db::holdStoredRows(c, it.key(), column, it.value());
-        QSet<qint64>& found = stored[it.key()];
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-            found.insert(rows.integer(column));
-    }
+    QMap<QString, QList<NamedMaster>> byTable;
     for (const NamedMaster& m : masters)
-        if (!stored.value(m.table.toLower()).contains(m.key))
-            throw MasterGone(m);
+        byTable[m.table.toLower()] << m;
+    const bool server = c.inTransaction() && c.engine() == db::Engine::PostgreSQL;
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        const QList<NamedMaster>& named = it.value();
+        const QString& column = named.first().keyColumn;
+        QList<qint64> keys;
+        for (const NamedMaster& m : named)
+            keys << m.key;
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        QVariantList values;
+        for (const qint64 key : keys)
+            values << key;
+        // Names of the program's own tables and columns, never typed text; the keys bound.
+        db::Statement s(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(column, it.key()));
+        s.addIn(column, values);
+        s.add(QStringLiteral(" ORDER BY %1").arg(column));
+        if (server)
+            s.add(QStringLiteral(" FOR SHARE"));
+        // The rows' locks go with the save's next statement, in its round trip; a row found gone
+        // refuses the save there, before anything after it counts.
+        c.queryLater(s, [named, column](const db::RecordSet& found) {
+            QSet<qint64> stored;
+            db::RecordSet rows = found;
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+                stored.insert(rows.integer(column));
+            for (const NamedMaster& m : named)
+                if (!stored.contains(m.key))
+                    throw MasterGone(m);
+        });
+    }
 }
 
 } // namespace frame

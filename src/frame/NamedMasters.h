@@ -43,8 +43,9 @@ private:
 // until the transaction ends, table by table, the keys of each ascending. On PostgreSQL each row's
 // shared lock: a delete under way (its record locked) is waited for, and a delete that comes
 // later waits until this save has ended and then counts what it stored. On SQLite the write lock
-// the transaction holds since its start. The first master no longer stored throws MasterGone. In
-// the order of locks it comes after the document's number series and before the voucher series.
+// the transaction holds since its start. The reads go with the save's next statement (no round
+// trip of their own); the first master no longer stored throws MasterGone from there. In the
+// order of locks they come after the document's number series and before the voucher series.
 void HoldNamedMasters(db::Connection& c, const QList<NamedMaster>& masters);
 
 } // namespace frame

@@ -159,9 +159,9 @@ TEST_F(PatientTest, BothTypesShareOneNumberSequence) {
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("59"));
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
 
-    // Deleting the highest lets its number be taken again.
+    // Deleting the highest never lets its number be given again.
     conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = 59"));
-    EXPECT_EQ(patients::GetNextPatientID(conn()), 59);
+    EXPECT_EQ(patients::GetNextPatientID(conn()), 60);
     f->close();
 }
 
