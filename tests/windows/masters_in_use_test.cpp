@@ -66,7 +66,8 @@ const std::map<QString, QStringList> kOtherNames = {
      {QStringLiteral("AdmitBy"), QStringLiteral("DoctorID"), QStringLiteral("CashPartyID")}},
     {QStringLiteral("EmployeeID"), {QStringLiteral("XOpr"), QStringLiteral("Operator")}},
     {QStringLiteral("PatientID"), {QStringLiteral("CustomerName")}},
-    {QStringLiteral("BusinessUnitID"), {QStringLiteral("BUID"), QStringLiteral("CashBusinessUnitID")}},
+    {QStringLiteral("BusinessUnitID"),
+     {QStringLiteral("BUID"), QStringLiteral("CashBusinessUnitID")}},
     {QStringLiteral("ProductID"),
      {QStringLiteral("ItemID"), QStringLiteral("CProductID"), QStringLiteral("WProductID")}}};
 
@@ -195,23 +196,23 @@ const QList<MasterWindow>& masterWindows() {
          }},
         {"frm_PartiesInfo", "gen_PartiesInfo", "PartyID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
-                                          "PartyTypeID, AreaID, SectorID, Discontinue) VALUES "
-                                          "(120090, 'Khan Traders', ?, ?, ?, 0)"),
-                           {choiceOf(f, "dbc_PartyType"), choiceOf(f, "dbc_Area"),
-                            choiceOf(f, "dbc_Sector")},
-                           QStringLiteral("PartyID"));
+             return insert(
+                 c,
+                 QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
+                                "PartyTypeID, AreaID, SectorID, Discontinue) VALUES "
+                                "(120090, 'Khan Traders', ?, ?, ?, 0)"),
+                 {choiceOf(f, "dbc_PartyType"), choiceOf(f, "dbc_Area"), choiceOf(f, "dbc_Sector")},
+                 QStringLiteral("PartyID"));
          }},
         {"frm_PayablesInfo", "gen_PartiesInfo", "PartyID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
-                                          "PartyTypeID, AreaID, SectorID, Discontinue) VALUES "
-                                          "(210090, 'Dr. Saleem', ?, ?, ?, 0)"),
-                           {choiceOf(f, "dbc_PartyType"), choiceOf(f, "dbc_Area"),
-                            choiceOf(f, "dbc_Sector")},
-                           QStringLiteral("PartyID"));
+             return insert(
+                 c,
+                 QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
+                                "PartyTypeID, AreaID, SectorID, Discontinue) VALUES "
+                                "(210090, 'Dr. Saleem', ?, ?, ?, 0)"),
+                 {choiceOf(f, "dbc_PartyType"), choiceOf(f, "dbc_Area"), choiceOf(f, "dbc_Sector")},
+                 QStringLiteral("PartyID"));
          }},
         {"frm_RegionInfo", "gen_RegionInfo", "RegionID",
          [](db::Connection& c, DataForm*) {
@@ -326,8 +327,7 @@ const QList<MasterWindow>& masterWindows() {
     return windows;
 }
 
-class MasterInUse : public testsupport::ProgramTest,
-                    public ::testing::WithParamInterface<int> {
+class MasterInUse : public testsupport::ProgramTest, public ::testing::WithParamInterface<int> {
 protected:
     const MasterWindow& master() const { return masterWindows().at(GetParam()); }
 
@@ -354,16 +354,15 @@ protected:
                     .arg(r.column),
                 {value});
         else
-            owner().execute(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(r.table, r.column), {value});
+            owner().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(r.table, r.column),
+                            {value});
     }
     void unname(const Referrer& r, qint64 key) {
         if (r.table == QLatin1String("gen_AppConfig"))
             writeSettings(QStringLiteral("UPDATE gen_AppConfig SET %1 = NULL").arg(r.column));
         else if (r.column == QLatin1String("CustomerName"))
-            owner().execute(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.column),
-                {QStringLiteral("0") + QString::number(key)});
+            owner().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.column),
+                            {QStringLiteral("0") + QString::number(key)});
         else
             owner().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.column),
                             {key});
@@ -405,8 +404,7 @@ TEST_P(MasterInUse, EveryColumnHoldingTheKeyKeepsTheRecordAndNothingElseDoes) {
     EXPECT_FALSE(stored(key)) << messages().texts().join(QStringLiteral(" | ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, MasterInUse,
-                         ::testing::Range(0, int(masterWindows().size())),
+INSTANTIATE_TEST_SUITE_P(Program, MasterInUse, ::testing::Range(0, int(masterWindows().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(masterWindows().at(info.param).window);
                          });
