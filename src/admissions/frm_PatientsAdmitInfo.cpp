@@ -339,12 +339,11 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
                           dbc_Accountof};
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
-    checks +=
-        QList<Check>{shape_.accountOfFirst ? accountOf : admitBy,
-                     shape_.accountOfFirst ? admitBy : accountOf,
-                     {chosen(dbc_Room), QStringLiteral("Room No is missing..."), dbc_Room},
-                     {txt_RoomCharges->value() > 0,
-                      QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
+    checks += QList<Check>{shape_.accountOfFirst ? accountOf : admitBy,
+                           shape_.accountOfFirst ? admitBy : accountOf,
+                           {chosen(dbc_Room), QStringLiteral("Room No is missing..."), dbc_Room},
+                           {txt_RoomCharges->value() > 0,
+                            QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
     checks += feeChecks();
     // An update always names a registered patient; a new admission unless the patient is new.
     checks << patient_->registeredCheck()

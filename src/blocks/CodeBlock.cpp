@@ -98,9 +98,9 @@ void CodeBlock::write(db::Connection& c, bool adding) {
     const qint64 named = key();
     if (named <= 0 || (!adding && named == shownKey_) || options_.table.table.isEmpty())
         return;
-    frame::HoldNamedMasters(c, {{options_.table.table, options_.table.key, named,
-                                 frame::lookupNoun(options_.rows.entry), combo_->currentText(),
-                                 combo_}});
+    frame::HoldNamedMasters(
+        c, {{options_.table.table, options_.table.key, named,
+             frame::lookupNoun(options_.rows.entry), combo_->currentText(), combo_}});
 }
 
 QString CodeBlock::keyOfCode(const QString& code) const {
@@ -227,8 +227,7 @@ frame::Check CodeBlock::check() const {
     };
     QWidget* focus = options_.namesOnly || options_.anyKnown ? static_cast<QWidget*>(box_) : combo_;
     // A code of a row out of the list gets the message of that case.
-    const bool outOfList =
-        !options_.discontinued.isEmpty() && !chosen() && knownCode(box_->text());
+    const bool outOfList = !options_.discontinued.isEmpty() && !chosen() && knownCode(box_->text());
     return frame::Check(passes, outOfList ? options_.discontinued : options_.missing, focus,
                         options_.title)
         .icon(options_.icon);

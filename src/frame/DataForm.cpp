@@ -962,30 +962,30 @@ void DataForm::save() {
         return;
     if (!adding && options_.updateNeedsAddNew && !may(RightAddNew))
         return;
-    guarded(
-        adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-            frame::SaveFlow::Saved saved;
-            try {
-                saved = flow_.save({.adding = adding,
-                                    .key = nav_.currentKey,
-                                    .shown = &nav_.recordSet,
-                                    .untouched = !adding && untouched(),
-                                    .retryOnDuplicate = options_.retryOnDuplicate,
-                                    .disablesMainWindow =
-                                        options_.disablesMainWindow &&
-                                        (adding || options_.updateDisablesMainWindow)},
-                                   flowSteps());
-            } catch (const frame::MasterGone& gone) {
-                masterGone(gone);
-                return;
-            }
-            if (saved.end == frame::SaveFlow::Saved::End::Repeated)
-                // Refused after the transaction ended, so no other workstation waits on the
-                // message.
-                frame::FieldTable::refuseRepeated(*saved.repeated, options_.duplicateTitle);
-            else if (saved.end == frame::SaveFlow::Saved::End::Stored)
-                showSaved(saved, adding);
-        });
+    guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"),
+            [&] {
+                frame::SaveFlow::Saved saved;
+                try {
+                    saved = flow_.save(
+                        {.adding = adding,
+                         .key = nav_.currentKey,
+                         .shown = &nav_.recordSet,
+                         .untouched = !adding && untouched(),
+                         .retryOnDuplicate = options_.retryOnDuplicate,
+                         .disablesMainWindow = options_.disablesMainWindow &&
+                                               (adding || options_.updateDisablesMainWindow)},
+                        flowSteps());
+                } catch (const frame::MasterGone& gone) {
+                    masterGone(gone);
+                    return;
+                }
+                if (saved.end == frame::SaveFlow::Saved::End::Repeated)
+                    // Refused after the transaction ended, so no other workstation waits on the
+                    // message.
+                    frame::FieldTable::refuseRepeated(*saved.repeated, options_.duplicateTitle);
+                else if (saved.end == frame::SaveFlow::Saved::End::Stored)
+                    showSaved(saved, adding);
+            });
 }
 
 void DataForm::masterGone(const frame::MasterGone& gone) {
@@ -1031,8 +1031,8 @@ QList<frame::NamedMaster> DataForm::namedMasters(bool adding) const {
         if (!adding && stored.hasField(f.column) && !stored.isNull(f.column) &&
             stored.value(f.column).toLongLong() == key)
             continue;
-        out << frame::NamedMaster{t.table,           t.key, key, frame::lookupNoun(entry),
-                                  combo->currentText(), f.widget};
+        out << frame::NamedMaster{
+            t.table, t.key, key, frame::lookupNoun(entry), combo->currentText(), f.widget};
     }
     return out;
 }

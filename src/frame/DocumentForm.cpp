@@ -177,8 +177,8 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
             .startWith(frame::LookupField::Start::FirstRow);
         // An old document keeps a unit since discontinued.
-        setFields(
-            {frame::Field::keepingLookup(d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind)});
+        setFields({frame::Field::keepingLookup(d.businessUnitColumn, dbc_BusinessUnit,
+                                               d.businessUnitKind)});
         frame::forgetKeptKeyOnEdit(dbc_BusinessUnit);
     }
 
@@ -502,6 +502,44 @@ std::optional<qint64> DocumentForm::browsedChoice(std::optional<qint32> chosen) 
 
 bool DocumentForm::amountsReserved() {
     return gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1;
+}
+
+QList<frame::NamedMaster> DocumentForm::namedMasters(bool adding) const {
+    QList<frame::NamedMaster> out = DataForm::namedMasters(adding);
+    if (!lines_)
+        return out;
+    for (const frame::LineEntry& e : entries_) {
+        const auto* combo = qobject_cast<const ui::DataCombo*>(e.field);
+        const frame::LookupField* lookup = combo ? frame::LookupField::of(combo) : nullptr;
+        if (!lookup || lookup->source().entry == frame::Lookup::None)
+            continue;
+        const frame::Lookup entry = lookup->source().entry;
+        const frame::LookupTable t = frame::lookupTable(entry);
+        if (t.table.isEmpty() || t.table.startsWith(QLatin1String("vw_"), Qt::CaseInsensitive) ||
+            t.table.compare(QLatin1String("gen_ProductsInfo"), Qt::CaseInsensitive) == 0)
+            continue;
+        // The line column the same combo shows its title in, for the words of a refusal.
+        QString titleColumn;
+        for (const frame::LineEntry& other : entries_)
+            if (other.field == e.field && other.column != e.column)
+                titleColumn = other.column;
+        QSet<qint64> named;
+        if (!adding)
+            for (const frame::Line& line : readLines_)
+                named.insert(line.value(e.column).toLongLong());
+        for (int i = 0; i < lines_->count(); ++i) {
+            bool whole = false;
+            const qint64 key = lines_->value(i, e.column).toLongLong(&whole);
+            if (!whole || key == 0 || named.contains(key))
+                continue;
+            named.insert(key);
+            const QString title = titleColumn.isEmpty() ? QString::number(key)
+                                                        : lines_->value(i, titleColumn).toString();
+            out << frame::NamedMaster{t.table, t.key,  key, frame::lookupNoun(entry),
+                                      title,   e.field};
+        }
+    }
+    return out;
 }
 
 bool DocumentForm::linesAsRead(const QStringList& columns) const {

@@ -158,9 +158,8 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
             }
             connectLookupList(combo, s.lookup);
             if (s.keepsUnlisted && !s.column.isEmpty() && s.role != Role::Parent)
-                forgetKeptKeyOnEdit(combo, s.follows.parent
-                                               ? widget(QLatin1String(s.follows.parent))
-                                               : nullptr);
+                forgetKeptKeyOnEdit(
+                    combo, s.follows.parent ? widget(QLatin1String(s.follows.parent)) : nullptr);
             // A look-up stored as 0 without a choice may be left without one: Enter moves on
             // from it while it is blank.
             combo->setOptional(s.optional ||

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/DataCombo.h"
 
 #include <QMap>
 #include <QSet>
@@ -10,6 +11,18 @@
 #include <algorithm>
 
 namespace frame {
+
+std::optional<MasterOf> masterOf(const QWidget* widget) {
+    const auto* combo = qobject_cast<const ui::DataCombo*>(widget);
+    const LookupField* lookup = combo ? LookupField::of(combo) : nullptr;
+    if (!lookup || lookup->source().entry == Lookup::None)
+        return std::nullopt;
+    const Lookup entry = lookup->source().entry;
+    const LookupTable t = lookupTable(entry);
+    if (t.table.isEmpty() || t.table.startsWith(QLatin1String("vw_"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return MasterOf{t, lookupNoun(entry)};
+}
 
 QString masterGoneMessage(const QString& noun, const QString& title) {
     return QStringLiteral("The %1 %2 was deleted at another workstation. Choose another %1.")

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "frame/LookupCatalogue.h"
 #include "platform/db/Transaction.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace db {
 class Connection;
@@ -24,6 +27,15 @@ struct NamedMaster {
     QString title;
     QWidget* field = nullptr;
 };
+
+// The master table a look-up combo's catalogue entry reads, with its key and the noun of its rows:
+// what a save holds of the key the combo stores. None for a widget that is no such combo, for a
+// list of a statement of its own and for one a view gives (a report's).
+struct MasterOf {
+    LookupTable table;
+    QString noun;
+};
+std::optional<MasterOf> masterOf(const QWidget* combo);
 
 // "The room Ward C was deleted at another workstation. Choose another room."
 QString masterGoneMessage(const QString& noun, const QString& title);

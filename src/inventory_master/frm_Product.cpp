@@ -243,10 +243,10 @@ frame::DeleteGuardResult frm_Product::deleteGuard(db::Connection& c, qint64 key)
                      "SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"),
                  {key}, 0)
             .toInt() > 0) {
-        const db::RecordSet stored = c.query(
-            QStringLiteral("SELECT ProductCode, ProductTitle FROM gen_ProductsInfo WHERE "
-                           "ProductID = ?"),
-            {key});
+        const db::RecordSet stored =
+            c.query(QStringLiteral("SELECT ProductCode, ProductTitle FROM gen_ProductsInfo WHERE "
+                                   "ProductID = ?"),
+                    {key});
         return frame::DeleteRefusal{
             QStringLiteral("This Product Stock  ") + QStringLiteral("(") +
                 stored.text(QStringLiteral("ProductCode")) + QStringLiteral(" - ") +

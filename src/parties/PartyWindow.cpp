@@ -444,8 +444,8 @@ frame::DeleteGuardResult PartyWindow::deleteGuard(db::Connection& c, qint64 key)
     if (cashParty())
         return frame::DeleteRefusal{QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."),
                                     QStringLiteral("Delete Validation"), true};
-    if (frame::DeleteGuardResult r =
-            frame::ReferencesRefusal(c, QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"), key))
+    if (frame::DeleteGuardResult r = frame::ReferencesRefusal(c, QStringLiteral("gen_PartiesInfo"),
+                                                              QStringLiteral("PartyID"), key))
         return r;
     // The party's account as stored, counted on the delete's connection.
     const db::RecordSet stored = c.query(

@@ -249,9 +249,9 @@ void PatientBlock::write(db::Connection& c, bool adding) {
     // the save ends; one deleted since is refused in words.
     const qint64 id = number();
     if (lookedUp_ && lookedUpId_ == id)
-        frame::HoldNamedMasters(c, {{QStringLiteral("gen_PatientsInfo"), QStringLiteral("PatientID"),
-                                     id, QStringLiteral("patient"), f_.dbc_Patient->currentText(),
-                                     f_.txt_PatientID}});
+        frame::HoldNamedMasters(
+            c, {{QStringLiteral("gen_PatientsInfo"), QStringLiteral("PatientID"), id,
+                 QStringLiteral("patient"), f_.dbc_Patient->currentText(), f_.txt_PatientID}});
     if (options_.editable || options_.writesBack)
         writeBack(c, id);
 }

@@ -198,8 +198,8 @@ frame::DeleteGuardResult PatientDeleteRefusal(db::Connection& c, qint64 patientI
             frame::ReferencesRefusal(c, kPatientTable, QStringLiteral("PatientID"), patientId))
         return r;
     if (PatientReceiptCount(c, patientId) > 0)
-        return frame::DeleteRefusal{QStringLiteral("This Patient ID is used in Hospital Vouchers..."),
-                                    {}, true};
+        return frame::DeleteRefusal{
+            QStringLiteral("This Patient ID is used in Hospital Vouchers..."), {}, true};
     // A medicine sold on his account names him by the text of his number, and would be his
     // bill's again under a number given anew.
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE "

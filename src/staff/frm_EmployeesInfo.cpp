@@ -464,7 +464,8 @@ void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
     kept.check();
     // The account follows the new name only while it is this employee's alone.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
-    if (account > 0 && ledger::AccountNamingRecord(c, account, ledger::EmployeeOwner(key)).isEmpty())
+    if (account > 0 &&
+        ledger::AccountNamingRecord(c, account, ledger::EmployeeOwner(key)).isEmpty())
         c.execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = ?"),
                   {frame::joinedText(txt_Title->text()), account});
 }
@@ -543,7 +544,8 @@ void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
         login::checkEmployeeChange(c, acting, code.toLongLong());
     // The account goes with the employee only while no other record names it.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
-    if (account > 0 && ledger::AccountNamingRecord(c, account, ledger::EmployeeOwner(key)).isEmpty()) {
+    if (account > 0 &&
+        ledger::AccountNamingRecord(c, account, ledger::EmployeeOwner(key)).isEmpty()) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }

@@ -572,8 +572,8 @@ void frm_ProductRatesInfo::DeleteGridProduct(int row) {
             // question is lost.
             db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), {product});
             // And its row, which a save naming the product in its header holds too.
-            db::lockStoredRow(conn(), QStringLiteral("gen_ProductsInfo"), QStringLiteral("ProductID"),
-                              product, QStringLiteral("ProductID"));
+            db::lockStoredRow(conn(), QStringLiteral("gen_ProductsInfo"),
+                              QStringLiteral("ProductID"), product, QStringLiteral("ProductID"));
             refused = refusal(conn(), critical);
             if (!refused.isEmpty()) {
                 tx.rollback();

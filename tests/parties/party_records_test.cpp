@@ -285,9 +285,9 @@ TEST_F(PartyRecords, ADeleteLeavesTheAccountAnotherRecordNames) {
         EXPECT_EQ(
             count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}),
             0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"),
-                        {number}),
-                  1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}),
+            1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
                         {number}),
                   1);

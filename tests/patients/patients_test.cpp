@@ -199,8 +199,8 @@ TEST_F(PatientTest, ADatabaseBroughtForwardGivesNoNumberItsRowsStillName) {
     const db::SchemaForward forward = db::bringSchemaForward(*old, testsupport::databaseDir());
     ASSERT_EQ(forward.refusal, QString());
     EXPECT_EQ(forward.from, kVersionBefore);
-    EXPECT_EQ(old->scalar(QStringLiteral("SELECT HighestPatientID FROM gen_PatientNumbers")).toInt(),
-              12);
+    EXPECT_EQ(
+        old->scalar(QStringLiteral("SELECT HighestPatientID FROM gen_PatientNumbers")).toInt(), 12);
     EXPECT_EQ(patients::GetNextPatientID(*old), 13);
     testsupport::dropDatabase(std::move(old));
 }

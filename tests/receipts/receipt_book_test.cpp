@@ -651,7 +651,8 @@ TEST_F(ReceiptBookTest, AnOldReceiptKeepsTheDoctorTypeAndShiftDiscontinuedSince)
     const qint64 id = save(f);
     const auto masters = [&] {
         const db::RecordSet r = receipt(id);
-        return QStringList{r.text(QStringLiteral("PartyID")), r.text(QStringLiteral("ReceiptTypeID")),
+        return QStringList{r.text(QStringLiteral("PartyID")),
+                           r.text(QStringLiteral("ReceiptTypeID")),
                            r.text(QStringLiteral("ShiftID"))};
     };
     const QStringList before = masters();
