@@ -509,14 +509,9 @@ QList<frame::NamedMaster> DocumentForm::namedMasters(bool adding) const {
     if (!lines_)
         return out;
     for (const frame::LineEntry& e : entries_) {
-        const auto* combo = qobject_cast<const ui::DataCombo*>(e.field);
-        const frame::LookupField* lookup = combo ? frame::LookupField::of(combo) : nullptr;
-        if (!lookup || lookup->source().entry == frame::Lookup::None)
-            continue;
-        const frame::Lookup entry = lookup->source().entry;
-        const frame::LookupTable t = frame::lookupTable(entry);
-        if (t.table.isEmpty() || t.table.startsWith(QLatin1String("vw_"), Qt::CaseInsensitive) ||
-            t.table.compare(QLatin1String("gen_ProductsInfo"), Qt::CaseInsensitive) == 0)
+        const std::optional<frame::MasterOf> master = frame::masterOf(e.field);
+        if (!master || master->table.table.compare(QLatin1String("gen_ProductsInfo"),
+                                                   Qt::CaseInsensitive) == 0)
             continue;
         // The line column the same combo shows its title in, for the words of a refusal.
         QString titleColumn;
@@ -535,8 +530,8 @@ QList<frame::NamedMaster> DocumentForm::namedMasters(bool adding) const {
             named.insert(key);
             const QString title = titleColumn.isEmpty() ? QString::number(key)
                                                         : lines_->value(i, titleColumn).toString();
-            out << frame::NamedMaster{t.table, t.key,  key, frame::lookupNoun(entry),
-                                      title,   e.field};
+            out << frame::NamedMaster{
+                master->table.table, master->table.key, key, master->noun, title, e.field};
         }
     }
     return out;
