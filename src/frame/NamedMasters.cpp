@@ -18,6 +18,9 @@ std::optional<MasterOf> masterOf(const QWidget* widget) {
     if (!lookup || lookup->source().entry == Lookup::None)
         return std::nullopt;
     const Lookup entry = lookup->source().entry;
+    // A session is closed, never deleted, and a save reads its own under the session's lock.
+    if (entry == Lookup::Sessions || entry == Lookup::CurrentSessions)
+        return std::nullopt;
     const LookupTable t = lookupTable(entry);
     if (t.table.isEmpty() || t.table.startsWith(QLatin1String("vw_"), Qt::CaseInsensitive))
         return std::nullopt;

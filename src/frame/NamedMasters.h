@@ -30,7 +30,7 @@ struct NamedMaster {
 
 // The master table a look-up combo's catalogue entry reads, with its key and the noun of its rows:
 // what a save holds of the key the combo stores. None for a widget that is no such combo, for a
-// list of a statement of its own and for one a view gives (a report's).
+// list of a statement of its own, for one a view gives (a report's) and for the sessions.
 struct MasterOf {
     LookupTable table;
     QString noun;
