@@ -106,13 +106,13 @@ struct MasterWindow {
 };
 
 // The chosen key of a window's combo, NULL without a choice.
-QVariant choiceOf(DataForm* f, const char* combo) {
+QVariant comboChoice(DataForm* f, const char* combo) {
     auto* c = testsupport::field<ui::DataCombo>(f, combo);
     return c->hasChoice() ? QVariant(c->boundId()) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-qint64 insert(db::Connection& c, const QString& sql, const QVariantList& values,
-              const QString& key) {
+qint64 insertMaster(db::Connection& c, const QString& sql, const QVariantList& values,
+                    const QString& key) {
     return c.insertReturningId(sql, values, key);
 }
 
@@ -120,53 +120,58 @@ const QList<MasterWindow>& masterWindows() {
     static const QList<MasterWindow> windows = {
         {"frm_RoomInfo", "gen_RoomInfo", "RoomID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, "
-                                          "PRate, GID, Discontinue) VALUES ('Ward C', 500, 700, "
-                                          "3, 0)"),
-                           {}, QStringLiteral("RoomID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, "
+                                "PRate, GID, Discontinue) VALUES ('Ward C', 500, 700, "
+                                "3, 0)"),
+                 {}, QStringLiteral("RoomID"));
          }},
         {"frm_ChargesInfo", "gen_ChargesInfo", "ChargesID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, "
-                                          "DefaultRate, Discontinue) VALUES ('Suturing', 300, 0)"),
-                           {}, QStringLiteral("ChargesID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, "
+                                "DefaultRate, Discontinue) VALUES ('Suturing', 300, 0)"),
+                 {}, QStringLiteral("ChargesID"));
          }},
         {"frm_ReceiptTypeInfo", "gen_ReceiptTypesInfo", "ReceiptTypeID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
-                                          "ReceiptAccountNo, RDType, Discontinue) VALUES "
-                                          "('Dressing', 410001, 0, 0)"),
-                           {}, QStringLiteral("ReceiptTypeID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
+                                "ReceiptAccountNo, RDType, Discontinue) VALUES "
+                                "('Dressing', 410001, 0, 0)"),
+                 {}, QStringLiteral("ReceiptTypeID"));
          }},
         {"frm_TestCategoryInfo", "gen_TestCategoryInfo", "TestCategoryID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, "
-                                          "TestCategoryTitle, Discontinue) VALUES (90, "
-                                          "'Urine', 0)"),
-                           {}, QStringLiteral("TestCategoryID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, "
+                                "TestCategoryTitle, Discontinue) VALUES (90, "
+                                "'Urine', 0)"),
+                 {}, QStringLiteral("TestCategoryID"));
          }},
         {"frm_TestsInfo", "gen_TestsInfo", "TestID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_TestsInfo (TestCode, TestTitle, "
-                                          "TestCategoryID, Discontinue) VALUES (90, 'Sugar', ?, "
-                                          "0)"),
-                           {choiceOf(f, "dbc_Group")}, QStringLiteral("TestID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_TestsInfo (TestCode, TestTitle, "
+                                "TestCategoryID, Discontinue) VALUES (90, 'Sugar', ?, "
+                                "0)"),
+                 {comboChoice(f, "dbc_Group")}, QStringLiteral("TestID"));
          }},
         {"frm_PackageInfo", "Packages", "PackageID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, "
-                                          "Discontinue) VALUES (90, 'Caesarean', 0)"),
-                           {}, QStringLiteral("PackageID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, "
+                                                "Discontinue) VALUES (90, 'Caesarean', 0)"),
+                                 {}, QStringLiteral("PackageID"));
          }},
         {"frm_ShiftInfo", "gen_ShiftInfo", "ShiftID",
          [](db::Connection& c, DataForm*) {
-             return insert(
+             return insertMaster(
                  c,
                  QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES "
                                 "('Night', 0)"),
@@ -174,73 +179,76 @@ const QList<MasterWindow>& masterWindows() {
          }},
         {"frm_StaffGroupInfo", "gen_StaffGroups", "StaffGroupID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, "
-                                          "Discontinue) VALUES ('Nurses', 0)"),
-                           {}, QStringLiteral("StaffGroupID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, "
+                                                "Discontinue) VALUES ('Nurses', 0)"),
+                                 {}, QStringLiteral("StaffGroupID"));
          }},
         {"frm_LeaveTypesInfo", "gen_LeaveTypesInfo", "LeaveTypeID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, "
-                                          "Discontinue) VALUES ('Casual', 0)"),
-                           {}, QStringLiteral("LeaveTypeID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, "
+                                                "Discontinue) VALUES ('Casual', 0)"),
+                                 {}, QStringLiteral("LeaveTypeID"));
          }},
         {"frm_PanelCoInfo", "PanelCompany", "PanelCompanyID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, "
-                                          "PanelCompanyName, Discontinue, GID) VALUES (90, "
-                                          "'Alpha Mills', 0, ?)"),
-                           {choiceOf(f, "dbc_Group")}, QStringLiteral("PanelCompanyID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, "
+                                                "PanelCompanyName, Discontinue, GID) VALUES (90, "
+                                                "'Alpha Mills', 0, ?)"),
+                                 {comboChoice(f, "dbc_Group")}, QStringLiteral("PanelCompanyID"));
          }},
         {"frm_PartiesInfo", "gen_PartiesInfo", "PartyID",
          [](db::Connection& c, DataForm* f) {
-             return insert(
+             return insertMaster(
                  c,
                  QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
                                 "PartyTypeID, AreaID, SectorID, Discontinue) VALUES "
                                 "(120090, 'Khan Traders', ?, ?, ?, 0)"),
-                 {choiceOf(f, "dbc_PartyType"), choiceOf(f, "dbc_Area"), choiceOf(f, "dbc_Sector")},
+                 {comboChoice(f, "dbc_PartyType"), comboChoice(f, "dbc_Area"),
+                  comboChoice(f, "dbc_Sector")},
                  QStringLiteral("PartyID"));
          }},
         {"frm_PayablesInfo", "gen_PartiesInfo", "PartyID",
          [](db::Connection& c, DataForm* f) {
-             return insert(
+             return insertMaster(
                  c,
                  QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
                                 "PartyTypeID, AreaID, SectorID, Discontinue) VALUES "
                                 "(210090, 'Dr. Saleem', ?, ?, ?, 0)"),
-                 {choiceOf(f, "dbc_PartyType"), choiceOf(f, "dbc_Area"), choiceOf(f, "dbc_Sector")},
+                 {comboChoice(f, "dbc_PartyType"), comboChoice(f, "dbc_Area"),
+                  comboChoice(f, "dbc_Sector")},
                  QStringLiteral("PartyID"));
          }},
         {"frm_RegionInfo", "gen_RegionInfo", "RegionID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) "
-                                          "VALUES ('North', 0)"),
-                           {}, QStringLiteral("RegionID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) "
+                                "VALUES ('North', 0)"),
+                 {}, QStringLiteral("RegionID"));
          }},
         {"frm_AreaInfo", "gen_AreaInfo", "AreaID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, "
-                                          "Discontinue) VALUES ('Saddar', ?, 0)"),
-                           {choiceOf(f, "dbc_Region")}, QStringLiteral("AreaID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, "
+                                                "Discontinue) VALUES ('Saddar', ?, 0)"),
+                                 {comboChoice(f, "dbc_Region")}, QStringLiteral("AreaID"));
          }},
         {"frm_SectorInfo", "gen_SectorInfo", "SectorID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, "
-                                          "Discontinue) VALUES ('Block 4', ?, 0)"),
-                           {choiceOf(f, "dbc_Area")}, QStringLiteral("SectorID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, "
+                                                "Discontinue) VALUES ('Block 4', ?, 0)"),
+                                 {comboChoice(f, "dbc_Area")}, QStringLiteral("SectorID"));
          }},
         {"frm_PartyTypeInfo", "gen_PartyTypesInfo", "PartyTypeID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_PartyTypesInfo (PartyTypeTitle, "
-                                          "Discontinue) VALUES ('Suppliers', 0)"),
-                           {}, QStringLiteral("PartyTypeID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_PartyTypesInfo (PartyTypeTitle, "
+                                                "Discontinue) VALUES ('Suppliers', 0)"),
+                                 {}, QStringLiteral("PartyTypeID"));
          }},
         {"frm_PatientsInfo", "gen_PatientsInfo", "PatientID",
          [](db::Connection& c, DataForm*) {
@@ -256,72 +264,75 @@ const QList<MasterWindow>& masterWindows() {
          }},
         {"frm_EmployeesInfo", "Employees", "EmployeeID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
-                                          "StaffGroupID, BusinessUnitID, Discontinue, AccountNo) "
-                                          "VALUES (90, 'Rashid Ali', ?, 1, 0, 220090)"),
-                           {choiceOf(f, "dbc_StaffGroup")}, QStringLiteral("EmployeeID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                "StaffGroupID, BusinessUnitID, Discontinue, AccountNo) "
+                                "VALUES (90, 'Rashid Ali', ?, 1, 0, 220090)"),
+                 {comboChoice(f, "dbc_StaffGroup")}, QStringLiteral("EmployeeID"));
          }},
         {"frm_Product", "gen_ProductsInfo", "ProductID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, "
-                                          "ProductTitle, CompanyID, Discontinue) VALUES (100090, "
-                                          "'Zinc Syrup', ?, 0)"),
-                           {choiceOf(f, "dbc_Company")}, QStringLiteral("ProductID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, "
+                                "ProductTitle, CompanyID, Discontinue) VALUES (100090, "
+                                "'Zinc Syrup', ?, 0)"),
+                 {comboChoice(f, "dbc_Company")}, QStringLiteral("ProductID"));
          }},
         {"frm_GroupInfo", "gen_GroupInfo", "GroupID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, "
-                                          "Discontinue) VALUES (90, 'Syrups', 0)"),
-                           {}, QStringLiteral("GroupID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, "
+                                                "Discontinue) VALUES (90, 'Syrups', 0)"),
+                                 {}, QStringLiteral("GroupID"));
          }},
         {"frm_CategoryInfo", "gen_CategoryInfo", "CategoryID",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, "
-                                          "CategoryTitle, GroupID, Discontinue) VALUES (90, "
-                                          "'Vitamins', ?, 0)"),
-                           {choiceOf(f, "dbc_Group")}, QStringLiteral("CategoryID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, "
+                                                "CategoryTitle, GroupID, Discontinue) VALUES (90, "
+                                                "'Vitamins', ?, 0)"),
+                                 {comboChoice(f, "dbc_Group")}, QStringLiteral("CategoryID"));
          }},
         {"frm_CompanyInfo", "gen_CompanyInfo", "CompanyID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_CompanyInfo (CompanyCode, "
-                                          "CompanyTitle, Discontinue) VALUES (90, 'Beta "
-                                          "Labs', 0)"),
-                           {}, QStringLiteral("CompanyID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_CompanyInfo (CompanyCode, "
+                                                "CompanyTitle, Discontinue) VALUES (90, 'Beta "
+                                                "Labs', 0)"),
+                                 {}, QStringLiteral("CompanyID"));
          }},
         {"frm_UnitsInformation", "gen_Units", "UnitId",
          [](db::Connection& c, DataForm* f) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, "
-                                          "Scale, Discontinue) VALUES ('Bottle', ?, 1, 0)"),
-                           {choiceOf(f, "dbc_Group")}, QStringLiteral("UnitId"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, "
+                                                "Scale, Discontinue) VALUES ('Bottle', ?, 1, 0)"),
+                                 {comboChoice(f, "dbc_Group")}, QStringLiteral("UnitId"));
          }},
         {"frm_UnitCategories", "gen_UnitCategoriesInfo", "UnitCategoryId",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_UnitCategoriesInfo (UnitCategory, "
-                                          "Discontinue) VALUES ('Liquids', 0)"),
-                           {}, QStringLiteral("UnitCategoryId"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_UnitCategoriesInfo (UnitCategory, "
+                                                "Discontinue) VALUES ('Liquids', 0)"),
+                                 {}, QStringLiteral("UnitCategoryId"));
          }},
         {"frm_StoreInfo", "gen_StoreInfo", "StoreID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_StoreInfo (StoreName, "
-                                          "BusinessUnitID, Discontinue) VALUES ('Ward Store', 1, "
-                                          "0)"),
-                           {}, QStringLiteral("StoreID"));
+             return insertMaster(
+                 c,
+                 QStringLiteral("INSERT INTO gen_StoreInfo (StoreName, "
+                                "BusinessUnitID, Discontinue) VALUES ('Ward Store', 1, "
+                                "0)"),
+                 {}, QStringLiteral("StoreID"));
          }},
         {"frm_BusinessUnitInfo", "gen_BusinessUnitsInfo", "BusinessUnitID",
          [](db::Connection& c, DataForm*) {
-             return insert(c,
-                           QStringLiteral("INSERT INTO gen_BusinessUnitsInfo "
-                                          "(BusinessUnitTitle, Discontinue) VALUES ('City "
-                                          "Branch', 0)"),
-                           {}, QStringLiteral("BusinessUnitID"));
+             return insertMaster(c,
+                                 QStringLiteral("INSERT INTO gen_BusinessUnitsInfo "
+                                                "(BusinessUnitTitle, Discontinue) VALUES ('City "
+                                                "Branch', 0)"),
+                                 {}, QStringLiteral("BusinessUnitID"));
          }},
     };
     return windows;
