@@ -1013,14 +1013,8 @@ QList<frame::NamedMaster> DataForm::namedMasters(bool adding) const {
         if (f.showOnly ||
             (f.kind != frame::FieldKind::Lookup && f.kind != frame::FieldKind::LookupOrZero))
             continue;
-        const auto* combo = qobject_cast<const ui::DataCombo*>(f.widget);
-        const frame::LookupField* lookup = combo ? frame::LookupField::of(combo) : nullptr;
-        if (!lookup || lookup->source().entry == frame::Lookup::None)
-            continue;
-        const frame::Lookup entry = lookup->source().entry;
-        const frame::LookupTable t = frame::lookupTable(entry);
-        // A view's rows are its tables' (a report's list): nothing a save holds.
-        if (t.table.isEmpty() || t.table.startsWith(QLatin1String("vw_"), Qt::CaseInsensitive))
+        const std::optional<frame::MasterOf> master = frame::masterOf(f.widget);
+        if (!master)
             continue;
         const QVariant value = frame::FieldTable::value(f);
         bool whole = false;
@@ -1031,8 +1025,12 @@ QList<frame::NamedMaster> DataForm::namedMasters(bool adding) const {
         if (!adding && stored.hasField(f.column) && !stored.isNull(f.column) &&
             stored.value(f.column).toLongLong() == key)
             continue;
-        out << frame::NamedMaster{
-            t.table, t.key, key, frame::lookupNoun(entry), combo->currentText(), f.widget};
+        out << frame::NamedMaster{master->table.table,
+                                  master->table.key,
+                                  key,
+                                  master->noun,
+                                  qobject_cast<const ui::DataCombo*>(f.widget)->currentText(),
+                                  f.widget};
     }
     return out;
 }
