@@ -1,6 +1,8 @@
 #include "ledger/AccountReferences.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 
 namespace ledger {
 
@@ -82,6 +84,17 @@ QString AccountReferenceRefusal(db::Connection& c, qint64 accountNo, const QStri
         referred(c, QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), accountNo))
         return QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
     return AccountNamingRecord(c, accountNo);
+}
+
+void LockOwnedAccount(db::Connection& c, const AccountOwner& owner) {
+    // Names of the program's own tables, never typed text.
+    const QVariant account =
+        c.scalar(QStringLiteral("SELECT AccountNo FROM %1 WHERE %2 = ?")
+                     .arg(QLatin1String(owner.table), QLatin1String(owner.keyColumn)),
+                 {owner.key});
+    if (!account.isNull())
+        db::lockStoredRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+                          account.toLongLong(), QStringLiteral("AccountNo"));
 }
 
 QString AccountNamingRecord(db::Connection& c, qint64 accountNo, const AccountOwner& owner) {

@@ -29,6 +29,15 @@ struct AccountOwner {
 inline AccountOwner EmployeeOwner(qint64 employeeId) {
     return {"Employees", "EmployeeID", employeeId};
 }
+inline AccountOwner PartyOwner(qint64 partyId) {
+    return {"gen_PartiesInfo", "PartyID", partyId};
+}
+
+// Inside an edit's or a delete's transaction, before the owner's own lock: the account the owner
+// names (its AccountNo) locked, as a save holding the account for a voucher line takes it, so that
+// a count of the lines on it made after sees every one another workstation saved, and a line still
+// to come finds the account gone. Nothing for an owner without an account.
+void LockOwnedAccount(db::Connection& connection, const AccountOwner& owner);
 
 // The refusal text of the first record of another kind that names the account (the settings row,
 // business units, receipt types, charges, parties, panel companies, sectors, party types, staff

@@ -259,8 +259,7 @@ void DeleteParty(db::Connection& c, qint64 partyId) {
         // on it, a receipt type's income account, an account of the settings): one still named
         // stays, with its openings, for what names it.
         if (!account.isNull() &&
-            ledger::AccountNamingRecord(c, account.toLongLong(),
-                                        {"gen_PartiesInfo", "PartyID", partyId})
+            ledger::AccountNamingRecord(c, account.toLongLong(), ledger::PartyOwner(partyId))
                 .isEmpty()) {
             c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
             c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});

@@ -3,6 +3,7 @@
 #include "frame/DeleteGuard.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "ledger/AccountReferences.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -439,6 +440,10 @@ void PartyWindow::updateRecord(db::Connection& c, qint64 key) {
 
 // ---- deleting
 // ---------------------------------------------------------------------------------------------
+
+void PartyWindow::lockBeforeRecord(db::Connection& c, qint64 key) {
+    ledger::LockOwnedAccount(c, ledger::PartyOwner(key));
+}
 
 frame::DeleteGuardResult PartyWindow::deleteGuard(db::Connection& c, qint64 key) {
     if (cashParty())

@@ -501,6 +501,10 @@ constexpr EmployeeUse kEmployeeUses[] = {
 
 } // namespace
 
+void frm_EmployeesInfo::lockBeforeRecord(db::Connection& c, qint64 key) {
+    ledger::LockOwnedAccount(c, ledger::EmployeeOwner(key));
+}
+
 frame::DeleteGuardResult frm_EmployeesInfo::deleteGuard(db::Connection& c, qint64 key) {
     if (isAdministrator())
         return frame::DeleteRefusal{QStringLiteral("Can Not Delete the Administrator Account."),
