@@ -24,13 +24,14 @@ RUN=(
 # reports written to PDF, the SQLite shell for looking into a test database, openssl for the
 # certificates of a test's own server that takes TLS connections, and for the end-to-end checks
 # with a real keyboard an X server without a screen, a window manager and xdotool, which presses
-# the keys.
+# the keys, and the system's locales (the languages the tests run the program under, below).
 TEST=(
   postgresql postgresql-contrib
   poppler-utils
   sqlite3
   openssl
   xvfb openbox xdotool
+  locales
 )
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 
@@ -48,4 +49,28 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The languages and regions the tests run the program under besides the developers' C.UTF-8: a
+# workstation writing decimals after a comma (de_DE), a server made under Turkish, where "I" is
+# the capital of a dotless "i" (tr_TR), and an Urdu workstation, whose system font is taller
+# (ur_PK). Generated once, through the system's own list (/etc/locale.gen and locale-gen).
+LOCALES=(de_DE.UTF-8 tr_TR.UTF-8 ur_PK.UTF-8)
+lacking=()
+for l in "${LOCALES[@]}"; do
+  # The system lists a locale with its character set in lower case without the hyphen.
+  if ! locale -a 2>/dev/null | grep -qixF "${l%%.*}.utf8"; then lacking+=("$l"); fi
+done
+if [ ${#lacking[@]} -gt 0 ]; then
+  echo "Generating the locales: ${lacking[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  for l in "${lacking[@]}"; do
+    if grep -qE "^# *${l//./\\.} UTF-8\$" /etc/locale.gen; then
+      $SUDO sed -i -E "s/^# *(${l//./\\.} UTF-8)\$/\\1/" /etc/locale.gen
+    elif ! grep -qE "^${l//./\\.} UTF-8\$" /etc/locale.gen; then
+      echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $SUDO locale-gen
 fi

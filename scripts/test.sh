@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test on both engines: on SQLite, then on PostgreSQL in a
 # throwaway cluster that lives in a temporary folder, listens only on a Unix socket there and is
-# stopped and removed on every way out of this script.
+# stopped and removed on every way out of this script. The cluster is made under Turkish, and the
+# cases that read, write or compare numbers and names run once more under de_DE.UTF-8 there.
 #
 # The tests run in the sanitizer build (build-asan/: AddressSanitizer and
 # UndefinedBehaviorSanitizer), one build for both engines: a memory error or undefined behaviour
@@ -44,6 +45,8 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/format-check.sh"
 # The tests assert with GoogleTest's macros only (QtTest's pass a failing case).
 bash "$root/scripts/test-assertions-check.sh"
+# Numbers are read and written in one form whatever the workstation's language.
+bash "$root/scripts/number-text-check.sh"
 kindOf() {
   if [ -d "$1" ]; then echo "incremental, $(basename "$1")/ was there"; else echo "clean"; fi
 }
@@ -116,7 +119,10 @@ if [ "$(id -u)" -eq 0 ]; then
   chown postgres "$pgdir"
   pguser=postgres
 fi
-run_pg "'$pgbin/initdb' -D '$pgdir/data' -A trust -U '$pguser' -E UTF8" >/dev/null
+# The cluster is made under Turkish, as a Turkish server's is: there "I" is the capital of a
+# dotless "ı", so a database that took the server's locale would find no name with an "i"; every
+# database the program makes (the wizard's, the tests') compares as the program does anyway.
+run_pg "'$pgbin/initdb' -D '$pgdir/data' -A trust -U '$pguser' -E UTF8 --locale=tr_TR.UTF-8" >/dev/null
 run_pg "'$pgbin/pg_ctl' -D '$pgdir/data' -l '$pgdir/server.log' -w \
   -o \"-k '$pgdir' -c listen_addresses='' -c fsync=off -c synchronous_commit=off \
   -c full_page_writes=off -c max_connections=200\" start" >/dev/null
@@ -125,11 +131,33 @@ export HOSPITAL_TEST_PG="host=$pgdir port=5432 user=$pguser dbname=postgres"
 ctest --output-on-failure --parallel "$jobs" || status=1
 t4="$(now)"
 
+# The parts that read, write or compare numbers and names run once more on a workstation whose
+# language writes decimals after a comma (de_DE.UTF-8: strtod stops at a point, printf writes a
+# comma), on the Turkish server: the database layer's reads and binds, the rounding, the number
+# boxes, the log-on, the settings, the search lists and the wizard's database. Only these: the
+# whole suite twice would not fit CI's time.
+echo "== Tests under de_DE.UTF-8, on the tr_TR.UTF-8 server"
+locale_run=(
+  "platform/test_platform:DbLayer.*:KeyboardRules.*:NumericBoxes.*:Rounding.*:NumberText.*-DbLayer.ALockWait*:DbLayer.CommandTimeout*"
+  "login/test_login:*-StartUp.*"
+  "setup/test_setup:AppConfigWindow.*"
+  "search/test_search:*"
+  "server_config/test_server_config:ServerConfigTest.FreshServer*:ServerConfigTest.ADatabaseComparesNames*"
+)
+for run in "${locale_run[@]}"; do
+  program="${run%%:*}"
+  echo "-- $program --gtest_filter=${run#*:}"
+  (cd "tests/$(dirname "$program")" && LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+    "./$(basename "$program")" --gtest_filter="${run#*:}" --gtest_brief=1) || status=1
+done
+t5="$(now)"
+
 echo "== Times"
 if [ -n "$optimized" ]; then echo "$optimized"; fi
 echo "Build ($kind, $(basename "$folder")/): $(took "$t0" "$t1")"
 echo "Tests on SQLite: $(took "$t1" "$t2")"
 echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"
+echo "Tests under de_DE.UTF-8 on PostgreSQL: $(took "$t4" "$t5")"
 echo "Cores used: $jobs"
 echo "Free at the end: $(freeSpace)"
 exit $status

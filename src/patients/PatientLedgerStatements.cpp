@@ -1,5 +1,7 @@
 #include "patients/PatientLedgerStatements.h"
 
+#include "patients/BillLineSlots.h"
+
 #include "inventory_master/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -107,17 +109,24 @@ db::Statement servicesBill(const LedgerFilters& f) {
                        " ") +
             db::Dialect::joinedText({QStringLiteral("rm.RoomTitle"), QStringLiteral("a.RoomType")},
                                     QStringLiteral(" * ")) +
+            QStringLiteral(" AS RoomTitle,"
+                           " ") +
+            // Each line titled by the meaning of the window that wrote it (the charge slots'
+            // rule); every line other than 0 with its sign, so that medicines returned are
+            // taken off the total charges as the bill took them off; the advance is what the
+            // bill holds as received before it: its receipts and what no receipt holds.
+            patients::BillLineTitle(QStringLiteral("a"), QStringLiteral("cd"),
+                                    QStringLiteral("c.ChargesTitle")) +
             QStringLiteral(
-                " AS RoomTitle,"
-                " c.ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
-                " a.AdvanceRec AS Advance, a.BalanceRec"
+                " AS ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
+                " COALESCE(a.AdvanceRec, 0) + COALESCE(a.TotalReceipts, 0) AS Advance, a.BalanceRec"
                 " FROM data_PatientAdmitInfo a"
                 " JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
                 " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
                 " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
                 " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
                 " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
-                " WHERE a.Type = 'DISCHARGE' AND cd.Amount > 0 AND a.AdmitID > 0"),
+                " WHERE a.Type = 'DISCHARGE' AND cd.Amount <> 0 AND a.AdmitID > 0"),
         QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters};
     // Each bill's charges in the order they were entered, the same on both engines.
     return ledgerPartStatement(part, f).add(

@@ -1,5 +1,6 @@
 #include "receipts/ReceiptBookReportSql.h"
 
+#include "patients/BillLineSlots.h"
 #include "patients/PatientLedgerStatements.h"
 #include "platform/db/Dialect.h"
 
@@ -80,7 +81,11 @@ void addInDoorConditions(db::Statement& s, const ReceiptBookFilters& f) {
     s.addWholeDays(QStringLiteral("a.DischargeDate"), f.from, f.to);
     addKey(s, QStringLiteral(" AND a.PatientID = ?"), f.patient);
     addKey(s, QStringLiteral(" AND a.PartyID = ?"), f.party);
-    s.add(QStringLiteral(" AND cd.ChargesID = ?"), {kInDoorLabCharge});
+    // Slot 16 is the laboratory on the grid bill's lines; on the fixed-field bill's it holds the
+    // other consultants' visits, which are no laboratory income (the charge slots' rule).
+    s.add(QStringLiteral(" AND cd.ChargesID = ? AND NOT ") +
+              patients::FixedBillCondition(QStringLiteral("a")),
+          {kInDoorLabCharge});
     addKey(s, QStringLiteral(" AND a.ShiftID = ?"), f.shift);
 }
 

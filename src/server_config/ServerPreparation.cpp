@@ -273,13 +273,16 @@ private:
                 return fail(kStepDatabase,
                             QStringLiteral("A database named %1 already exists in %2.")
                                 .arg(c_.DBName, serverText()));
+            // Made under the program's own locale, not the server's: its names compare without
+            // regard to case as the program compares them on any server.
             if (postgres() && ownRoles_)
-                server_.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2")
-                                    .arg(quotedIdentifier(c_.DBName),
-                                         quotedIdentifier(ownerRoleName(c_.Role))));
+                db::createProgramDatabase(server_,
+                                          QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                                              .arg(quotedIdentifier(c_.DBName),
+                                                   quotedIdentifier(ownerRoleName(c_.Role))));
             else if (postgres())
-                server_.execute(
-                    QStringLiteral("CREATE DATABASE %1").arg(quotedIdentifier(c_.DBName)));
+                db::createProgramDatabase(
+                    server_, QStringLiteral("CREATE DATABASE %1").arg(quotedIdentifier(c_.DBName)));
         } catch (const db::DbError& e) {
             return fail(kStepDatabase, e.message());
         }

@@ -85,8 +85,8 @@ QString columnType(db::Connection& c, const QString& table, const QString& colum
     return c
         .scalar(
             QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = "
-                           "current_schema() AND table_name = lower(?) AND column_name = lower(?)"),
-            {table, column})
+                           "current_schema() AND table_name = ? AND column_name = ?"),
+            {table.toLower(), column.toLower()}) // as the engine folds a name, whatever its locale
         .toString()
         .toLower();
 }

@@ -160,7 +160,7 @@ TEST_F(AccOpeningTest, BalanceBoxTakesALeadingMinusAndNumbersOnly) {
     testsupport::keyClicks(box, QStringLiteral("--"));
     EXPECT_EQ(box->text(), QStringLiteral("-12"));
     testsupport::keyClick(box, Qt::Key_End);
-    testsupport::keyClicks(box, QStringLiteral("a+ ,$5.2.5"));
+    testsupport::keyClicks(box, QStringLiteral("a+ $5.2.5"));
     EXPECT_EQ(box->text(), QStringLiteral("-125.25"));
     typeInto(box, QStringLiteral("1234567890"));
     EXPECT_EQ(box->text(), QStringLiteral("123456789"));

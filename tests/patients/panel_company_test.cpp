@@ -407,12 +407,16 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
                           kIndoorGroup, 120101, i == 5 ? 1 : 0);
     frm_PanelCoInfo* f = open();
     ASSERT_EQ(f->Grid->rows(), 31);
-    // Rows 6 to 30 in view, the first ones scrolled away.
+    // Rows 6 to 30 in view, the first ones scrolled away; under a system font taller than the
+    // window is laid out for (an Urdu workstation's) fewer rows fit, the last ones.
     const QRect view = f->Grid->viewport()->rect();
     EXPECT_GT(f->Grid->topRow(), 1);
+    const bool roomForAll = view.height() >= 25 * f->Grid->rowHeight(0);
     for (const int row : {6, 30}) {
         const QRect cell = f->Grid->visualRect(f->Grid->model()->index(row - 1, 1));
-        EXPECT_TRUE(cell.top() >= view.top() && cell.bottom() <= view.bottom()) << row;
+        if (row == 30 || roomForAll) {
+            EXPECT_TRUE(cell.top() >= view.top() && cell.bottom() <= view.bottom()) << row;
+        }
     }
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Company 30"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));

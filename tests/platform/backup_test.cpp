@@ -24,7 +24,9 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -384,7 +386,9 @@ TEST_F(BackupTest, BackupStoppedByAFileSizeLimitLeavesNothingBehind) {
     EXPECT_FALSE(error.isEmpty());
     if (conn().engine() == db::Engine::PostgreSQL) {
         EXPECT_TRUE(error.startsWith(QStringLiteral("pg_dump failed: "))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+        // In the words of the workstation's language, as pg_dump writes them.
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << error.toStdString();
     }
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(file));

@@ -3,6 +3,7 @@
 #include "OtherWorkstation.h"
 #include "OwnTables.h"
 #include "TestDatabase.h"
+#include "WorkstationLocale.h"
 
 #include "platform/db/Statement.h"
 
@@ -15,6 +16,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "platform/db/Dialect.h"
 #include "platform/db/LockedRow.h"
+#include "platform/db/NumberText.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -674,6 +676,9 @@ TEST_F(DbLayer, AmountsAreStoredToTheirTenThousandthUpToTheLargestAmount) {
         {db::kLargestAmount, "922337203685477.5"},    // the largest amount stored
         {-db::kLargestAmount, "-922337203685477.5"},
     };
+    // Bound, stored and read back the same under a language that writes decimals after a comma.
+    testsupport::WorkstationLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         const qint64 id = insert(QStringLiteral("amount"), c.typed);
@@ -681,7 +686,7 @@ TEST_F(DbLayer, AmountsAreStoredToTheirTenThousandthUpToTheLargestAmount) {
             conn()
                 .scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"), {id})
                 .toDouble();
-        EXPECT_EQ(back, std::strtod(c.stored, nullptr));
+        EXPECT_EQ(back, QByteArray(c.stored).toDouble()); // read with a point in any locale
         if (conn().engine() == db::Engine::PostgreSQL) {
             // The engine holds the decimal number itself.
             EXPECT_EQ(
@@ -727,6 +732,39 @@ TEST_F(DbLayer, AmountsAreStoredToTheirTenThousandthUpToTheLargestAmount) {
     EXPECT_FALSE(db::isStorableAmount(std::nextafter(db::kLargestAmount, 1e300)));
 }
 
+// A number as a server writes it is read with its point whatever the workstation's language,
+// beyond a double's range as an infinity of its sign or as 0, NaN and the infinities by name.
+TEST(NumberText, ANumberIsReadWithItsPointInEveryLanguage) {
+    testsupport::WorkstationLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::string huge = "1" + std::string(400, '0') + ".5";
+    const std::string tiny = "-0." + std::string(400, '0') + "1";
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {{"12.5", 12.5},
+                 {"1500.75", 1500.75},
+                 {"-0.25", -0.25},
+                 {"+4", 4},
+                 {"1e+20", 1e20},
+                 {"1E-3", 0.001},
+                 {"1e400", infinity},
+                 {"-1e400", -infinity},
+                 {"1e-400", 0},
+                 {huge, infinity},
+                 {tiny, 0},
+                 {"Infinity", infinity},
+                 {"-Infinity", -infinity},
+                 {"12.5 kg", 12.5},
+                 {"abc", 0},
+                 {"--5", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(db::numberFromText(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(db::numberFromText(tiny)));
+    EXPECT_TRUE(std::isnan(db::numberFromText("NaN")));
+}
+
 TEST(Rounding, HalvesGoToTheEvenDigit) {
     struct Case {
         double value;
@@ -766,9 +804,14 @@ TEST(Rounding, HalvesGoToTheEvenDigit) {
         {-9.995, 2, -10.0},
         {0.00005, 4, 0.0},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(db::roundHalfEven(c.value, c.decimals), c.expected)
-            << c.value << " to " << c.decimals;
+    // The same under a language that writes decimals after a comma (the C library's too).
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        testsupport::WorkstationLocale language(locale);
+        ASSERT_TRUE(language.ok());
+        for (const Case& c : cases)
+            EXPECT_DOUBLE_EQ(db::roundHalfEven(c.value, c.decimals), c.expected)
+                << c.value << " to " << c.decimals << " under " << locale;
+    }
     EXPECT_DOUBLE_EQ(db::roundAmount(2.345), 2.34);
     EXPECT_DOUBLE_EQ(db::roundWhole(13.5), 14.0);
     EXPECT_FALSE(std::signbit(db::roundAmount(-0.004)));
@@ -1236,6 +1279,9 @@ TEST_F(DbLayer, StreamsStoppedTogetherLeaveTheirConnectionsToTheNext) {
 // A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their
 // shortest form, texts, dates, date-times, empty cells), and its values bind as Qt's do.
 TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {
+    // On a workstation whose language writes decimals after a comma: the server's 12.5 is 12.5.
+    testsupport::WorkstationLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
     insert(QStringLiteral("Ünïcode ürdu اردو"), 12.5, QDate(2024, 7, 1), 42);
     insert(QStringLiteral("whole"), 100, QDate(2024, 12, 31), -7);
     insert(QString(), QVariant(), QVariant(), QVariant());

@@ -3,6 +3,7 @@
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "TestDatabase.h"
+#include "WorkstationLocale.h"
 
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
@@ -137,7 +138,7 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     const Case cases[] = {{"12", "3", true},   {"12", ".", true},  {"12.5", ".", false},
                           {"", "-", false},    {"1", ",", false},  {"1", " ", false},
                           {"", "$", false},    {"", "+", false},   {"", "a", false},
-                          {"", ".", true},     {"9", "e", false},  {"", "0", true},
+                          {"", ".", false},    {"9", "e", false},  {"", "0", true},
                           {"1.5", "e", false}, {"in", "f", false}, {"1", "\xd9\xa3", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(c.text), QString::fromLatin1(c.typed)),
@@ -186,7 +187,7 @@ TEST(KeyboardRules, SignedBoxesTakeAMinusOnlyInFront) {
         const char* after;
     } cases[] = {
         {"", 0, "-12.5", "-12.5"}, {"12", 2, "-", "12"},   {"12", 0, "-", "-12"},
-        {"-12", 0, "-", "-12"},    {"1.5", 3, ".", "1.5"}, {"7", 1, " +,$a", "7"},
+        {"-12", 0, "-", "-12"},    {"1.5", 3, ".", "1.5"}, {"7", 1, " +$a", "7"},
         {"-3", -1, "4", "4"},      {"25", -1, "-", "-"},   {"-5", 1, "9", "-95"},
     };
     for (const auto& c : cases) {
@@ -219,9 +220,10 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         const char* typed;
         const char* after;
     } cases[] = {
-        {"", false, "1.5", "1.5"},    {"1.5", false, ".", "1.5"}, // a second point
-        {"2.5", true, ".", "."},      {"12.5", true, "3", "3"},   // over a selection
-        {"7", false, "-+,$ ab", "7"}, {"", false, "-5", "5"},     // never a sign, blank or letter
+        {"", false, "1.5", "1.5"},   {"1.5", false, ".", "1.5"}, // a second point
+        {"2.5", true, ".", "2.5"},   {"12.5", true, "3", "3"},   // over a selection
+        {"", false, ".5..2", "5.2"}, {"", false, "0.5", "0.5"},  // a point only after a digit
+        {"7", false, "-+$ ab", "7"}, {"", false, "-5", "5"},     // never a sign, blank or letter
         {"40", false, "0", "400"},
     };
     for (const auto& c : cases) {
@@ -264,6 +266,58 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         testsupport::keyClicks(amount, QString::fromLatin1(c.typed));
         EXPECT_EQ(amount->text(), QString::fromLatin1(c.after))
             << c.start << "+" << c.length << " " << c.typed;
+    }
+}
+
+// A comma in a number box is never dropped while the digits after it close up (1234,50 read as
+// 123450): where the workstation's language writes decimals after a comma it is the point, and
+// so is the keypad's decimal key (a comma on a German keypad) in every language; elsewhere the
+// comma is refused in words. A point the number cannot take is refused in words too.
+TEST(NumericBoxes, ACommaIsThePointWhereTheLanguageWritesOneAndRefusedInWordsElsewhere) {
+    const QString noComma = QStringLiteral(
+        "A number is typed without a comma: its decimals follow a point (the keypad's decimal key "
+        "types it), and it takes no thousands separator.");
+    const QString noPoint = QStringLiteral("A decimal point cannot be typed here: a number takes "
+                                           "one point before its decimals, and no thousands "
+                                           "separator.");
+    const struct {
+        const char* locale;
+        bool signedBox; // else an amount of two decimals
+        const char* before;
+        const char* typed;
+        bool keypad; // the comma typed on the keypad
+        const char* after;
+        const QString* told;
+    } cases[] = {
+        {"de_DE.UTF-8", false, "1234", ",50", false, "1234.50", nullptr},
+        {"de_DE.UTF-8", false, "1234", ",", true, "1234.", nullptr},
+        {"tr_TR.UTF-8", true, "-12", ",5", false, "-12.5", nullptr},
+        {"de_DE.UTF-8", false, "1.23", ",", false, "1.23", &noPoint}, // "1.234,50": grouped
+        {"ur_PK.UTF-8", false, "1234", ",", false, "1234", &noComma},
+        {"ur_PK.UTF-8", true, "-12", ",", false, "-12", &noComma},
+        {"ur_PK.UTF-8", false, "1234", ",", true, "1234.", nullptr},
+        {"ur_PK.UTF-8", false, "1234", ".", true, "1234.", nullptr},
+    };
+    SixBoxes w;
+    ui::KeyboardRules::install(&w.window);
+    ui::NumericKeyFilter(w.boxes[0], 2);
+    ui::SignedKeyFilter(w.boxes[1]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.before + " + " + c.typed +
+                     (c.keypad ? " (keypad)" : ""));
+        testsupport::WorkstationLocale language(c.locale);
+        ASSERT_TRUE(language.ok());
+        ui::ScriptedMessages told;
+        QLineEdit* box = w.boxes[c.signedBox ? 1 : 0];
+        box->setText(QString::fromLatin1(c.before));
+        box->setFocus();
+        QCoreApplication::processEvents(); // the box selects its text on the focus
+        box->end(false);
+        const QString typed = QString::fromLatin1(c.typed);
+        testsupport::keyClicks(box, typed.left(1), c.keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        testsupport::keyClicks(box, typed.mid(1));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(told.texts(), c.told ? QStringList{*c.told} : QStringList());
     }
 }
 

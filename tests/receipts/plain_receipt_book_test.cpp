@@ -7,6 +7,7 @@
 #include "ReceiptBookFixture.h"
 #include "UntouchedUpdate.h"
 #include "WindowDriving.h"
+#include "WorkstationLocale.h"
 
 #include "frame/DocumentPosting.h"
 #include "platform/report/ReportObject.h"
@@ -657,6 +658,36 @@ TEST_F(PlainReceiptBookTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTw
 } // namespace
 
 namespace {
+
+// On a workstation whose language writes decimals after a comma (de_DE), the amount typed
+// "1234,50", or 1234, the keypad's decimal key (a comma on a German keypad) and 50, is the
+// amount meant: the box shows 1234.50 and the receipt and its posting store 1234.5, never 123450.
+TEST_F(PlainReceiptBookTest, AnAmountTypedWithADecimalCommaIsStoredAsMeant) {
+    testsupport::WorkstationLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
+    frm_ReceiptBookVoucher* f = open();
+    for (const Qt::KeyboardModifiers comma : {Qt::NoModifier, Qt::KeypadModifier}) {
+        SCOPED_TRACE(comma == Qt::KeypadModifier ? "the keypad's key" : "the comma key");
+        enterReceipt(f, QString());
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        f->txt_Amount->setFocus();
+        testsupport::keyClicks(f->txt_Amount, QStringLiteral("1234"));
+        testsupport::keyClicks(f->txt_Amount, QStringLiteral(","), comma);
+        testsupport::keyClicks(f->txt_Amount, QStringLiteral("50"));
+        EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("1234.50"));
+        const qint64 id = save(f);
+        EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('|').toStdString();
+        const db::RecordSet r = receipt(id);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r.number(QStringLiteral("Amount")), 1234.5);
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT SUM(Amount) FROM VoucherDetails WHERE "
+                                             "VoucherID = ? AND DrOrCr = 'Dr'"),
+                              {r.value(QStringLiteral("AccountVoucherID"))})
+                      .toDouble(),
+                  1234.5);
+    }
+}
 
 // The clerk's Enter from New to Save: the registered patient by number, the doctor and the
 // receipt type by the names typed (each list opened by Enter and answered with its first row),

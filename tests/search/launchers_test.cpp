@@ -2,10 +2,12 @@
 // the F1 / Enter wiring of combos and code boxes, whose typed text starts the list.
 #include "Keyboard.h"
 #include "SearchFixtures.h"
+#include "WorkstationLocale.h"
 
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "search/mod_Search.h"
 
@@ -112,7 +114,7 @@ protected:
         exec(QLatin1String(test), {1203, "Zz Zero", 1101, 0});
 
         exec(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, DefaultRate, "
-                            "Discontinue) VALUES (31, 'Zz Nursing', 200, 0)"));
+                            "Discontinue) VALUES (36, 'Zz Nursing', 200, 0)"));
         exec(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyName, "
                             "Discontinue) VALUES (1301, 'Zz Panel', 0)"));
         exec(QStringLiteral("INSERT INTO Packages (PackageID, PackageCode, PackageName, Remarks, "
@@ -169,7 +171,7 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
          "1101", "Test Categories Search List ...", 16},
         {"lab test", list({.entry = Lookup::LabTests}), "TestTitle", "Zz Sugar", "1201",
          "Lab Tests Search List ...", 16},
-        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing", "31",
+        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing", "36",
          "Services Charges Title Search List ...", 16},
         {"panel company", list({.entry = Lookup::PanelCompanies}), "PanelCompanyName", "Zz Panel",
          "1301", "Panel Companies Search List ...", 16},
@@ -238,7 +240,7 @@ TEST_F(LauncherTest, FiltersNarrowTheListsAndDiscontinuedRowsNeverShow) {
         {"lab tests of a category",
          list({.entry = Lookup::LabTests, .listWhere = {{"TestCategoryID", 1101}}}),
          {"1201"}},
-        {"charges above the fixed slots", list({.entry = Lookup::FreeCharges}), {"31"}},
+        {"charges above the fixed slots", list({.entry = Lookup::FreeCharges}), {"36"}},
         {"active panel companies", list({.entry = Lookup::PanelCompanies}), {"1301"}},
     };
     for (const Case& c : cases) {
@@ -274,6 +276,30 @@ TEST_F(LauncherTest, ListsShowTheirColumnsWithHiddenOnesPresent) {
     EXPECT_EQ(panels.headers.mid(0, 2), (QStringList{"Panel Company", "Remarks"}));
     const ListSeen packages = run(list({.entry = Lookup::Packages}));
     EXPECT_EQ(packages.widths, (QVector<int>{11000, 0, 2000, 0}));
+}
+
+// A list's rates read as stored on a workstation whose language writes decimals after a comma
+// (de_DE): 1500.75 and 999.99, never cut at the point to 1500 and 999.
+TEST_F(LauncherTest, RatesShowAsStoredUnderALanguageOfDecimalCommas) {
+    exec(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 1500.75, UnitPrice = 999.99 WHERE "
+                        "ProductID = 601"));
+    testsupport::WorkstationLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
+    QStringList rates;
+    ui::ScopedModalHandler handler([&rates](QDialog& d) {
+        auto& dialog = dynamic_cast<searchlist::SearchListDialog&>(d);
+        const QAbstractItemModel* model = dialog.model();
+        for (int r = 0; r < dialog.visibleRows(); ++r)
+            if (dialog.fieldValue(r, QStringLiteral("ProductID")).toInt() == 601)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    if (model->headerData(c, Qt::Horizontal)
+                            .toString()
+                            .endsWith(QStringLiteral(" Rate")))
+                        rates << model->data(model->index(r, c)).toString();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_TRUE(search::ShowSearchList({.entry = Lookup::Products}, frame::ListKind::Titles));
+    EXPECT_EQ(rates, (QStringList{"1500.75", "999.99"}));
 }
 
 TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) {

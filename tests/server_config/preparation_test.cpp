@@ -572,6 +572,65 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
               100000);
 }
 
+// PostgreSQL: the database the wizard makes compares names as the program does whatever locale
+// the server was made under (on a Turkish server "I" is the capital of a dotless "ı", so "ADMIN"
+// would not be "admin"): the administrator logs on as "ADMIN". One made by hand under such a
+// locale is named in words, with what to do, by the wizard's run over it and by the program's
+// opening, and neither uses it.
+TEST_F(ServerConfigTest, ADatabaseComparesNamesAsTheProgramDoesWhateverTheServersLocale) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "a server's locale is PostgreSQL's";
+    ServerChoice c = freshChoice();
+    c.AdminPassword = QStringLiteral("first-pass");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    auto made = openThroughEntry();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT datctype FROM pg_database WHERE datname = "
+                                          "current_database()"))
+                  .toString(),
+              QStringLiteral("C.UTF-8"));
+    EXPECT_EQ(login::checkLogin(*made, QStringLiteral("ADMIN"), c.AdminPassword).check,
+              login::LoginCheck::Accepted);
+
+    const QString turkish = newDatabaseName();
+    db::ConnectionSettings server =
+        db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+    server.database = QStringLiteral("postgres");
+    {
+        db::Connection su;
+        ASSERT_TRUE(su.open(server)) << su.lastError().toStdString();
+        su.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2 TEMPLATE template0 LC_COLLATE "
+                                  "'tr_TR.UTF-8' LC_CTYPE 'tr_TR.UTF-8'")
+                       .arg(quotedIdentifier(turkish), quotedIdentifier(ownerRoleName(c.Role))));
+        server.database = turkish;
+        db::Connection byHand;
+        ASSERT_TRUE(byHand.open(server)) << byHand.lastError().toStdString();
+        db::SchemaLoader::load(byHand, testsupport::databaseDir());
+    }
+    ServerChoice over = c;
+    over.DBName = turkish;
+    over.AdminPassword.clear();
+    over.DontRunDatabase = true;
+    over.JustEntry = true;
+    const PreparationResult r = PrepareServer(over);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Bringing the database forward"));
+    EXPECT_TRUE(r.reason.startsWith(QStringLiteral("The database %1 compares names under the "
+                                                   "locale tr_TR.UTF-8, in which a Latin letter "
+                                                   "and its capital are not always one letter")
+                                        .arg(turkish)))
+        << r.reason.toStdString();
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("TEMPLATE template0 LC_COLLATE 'C.UTF-8'")))
+        << r.reason.toStdString();
+    db::ConnectionSettings workstation = made->settings();
+    workstation.database = turkish;
+    db::Connection opened;
+    QString problem;
+    QString notice;
+    EXPECT_FALSE(login::openProgramDatabase(opened, workstation, &problem, &notice));
+    EXPECT_EQ(problem, r.reason);
+}
+
 // PostgreSQL: an archive a workstation took (the workstations' role, which reads no password
 // hashes) of a database of the schema version before the delivered one restores over the
 // database the wizard brought forward since: its rows come back brought forward, and the

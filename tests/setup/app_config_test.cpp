@@ -600,7 +600,7 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     QLineEdit* box = f->txt_CashAccount;
     box->clear();
     box->setFocus();
-    testsupport::keyClicks(box, QStringLiteral("1a -+,$10001"));
+    testsupport::keyClicks(box, QStringLiteral("1a -+$10001"));
     EXPECT_EQ(box->text(), QStringLiteral("110001"));
     EXPECT_EQ(f->txt_CashAccountTitle->text(), QStringLiteral("Cash In Hand"));
     testsupport::keyClicks(box, QStringLiteral(".5.5"));

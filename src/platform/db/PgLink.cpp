@@ -1,5 +1,7 @@
 #include "platform/db/PgLink.h"
 
+#include "platform/db/NumberText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -14,11 +16,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 namespace db {
@@ -83,23 +83,7 @@ int metaTypeOf(Oid type) {
 }
 
 double numberOf(const char* text, int length) {
-    // The server writes a number in the C locale's form: read as strtod reads it, to the same
-    // double, at a fraction of its cost.
-    double d = 0;
-    const auto [at, failed] = std::from_chars(text, text + length, d);
-    if (failed == std::errc() && at == text + length)
-        return d;
-    char* end = nullptr;
-    d = std::strtod(text, &end);
-    if (end != text && *end == '\0')
-        return d;
-    if (qstricmp(text, "NaN") == 0)
-        return std::numeric_limits<double>::quiet_NaN();
-    if (qstricmp(text, "Infinity") == 0)
-        return std::numeric_limits<double>::infinity();
-    if (qstricmp(text, "-Infinity") == 0)
-        return -std::numeric_limits<double>::infinity();
-    return d;
+    return numberFromText(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 // A date as the server writes it (ISO, the program's DateStyle): yyyy-mm-dd read digit by digit,

@@ -1,6 +1,7 @@
 #include "platform/db/RawRows.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NumberText.h"
 #include "platform/db/PgLink.h"
 
 #include <QDate>
@@ -188,7 +189,11 @@ public:
         return std::strtoll(PQgetvalue(res_, row_, i), nullptr, 10);
     }
     double number(int i) const override {
-        return PQgetisnull(res_, row_, i) ? 0.0 : std::strtod(PQgetvalue(res_, row_, i), nullptr);
+        if (PQgetisnull(res_, row_, i))
+            return 0.0;
+        // The server writes the number with a point, whatever the workstation's locale.
+        return numberFromText(std::string_view(
+            PQgetvalue(res_, row_, i), static_cast<std::size_t>(PQgetlength(res_, row_, i))));
     }
     QByteArrayView utf8(int i) const override {
         if (PQgetisnull(res_, row_, i))

@@ -1,12 +1,12 @@
 #include "platform/db/Rounding.h"
 
+#include "platform/db/NumberText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace db {
 
@@ -105,11 +105,20 @@ double roundHalfEvenAsText(double value, int decimals) {
     // then the shortest decimal text that reads back as the double, every digit of it.
     double decimal = value;
     char text[400];
-    std::snprintf(text, sizeof text, "%.14e", value);
-    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    // Written and read in the C locale's form (std::to_chars, std::from_chars), whatever the
+    // workstation's: its digits are the number's, the point is a point.
+    const std::to_chars_result scientific =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    const std::string_view written14(text, static_cast<std::size_t>(scientific.ptr - text));
+    const std::string_view exponentText = written14.substr(written14.find('e') + 1);
+    int exponent = 0;
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
     if (exponent <= 13 - decimals) {
-        std::snprintf(text, sizeof text, "%.15g", value);
-        decimal = std::strtod(text, nullptr);
+        const std::to_chars_result general =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+        decimal =
+            numberFromText(std::string_view(text, static_cast<std::size_t>(general.ptr - text)));
     }
     const std::to_chars_result written =
         std::to_chars(text, text + sizeof text, decimal, std::chars_format::fixed);
@@ -139,7 +148,7 @@ double roundHalfEvenAsText(double value, int decimals) {
     std::string rounded = kept.substr(0, wholeDigits);
     if (decimals > 0)
         rounded += '.' + kept.substr(wholeDigits);
-    const double result = std::strtod(rounded.c_str(), nullptr);
+    const double result = numberFromText(rounded);
     if (result == 0.0)
         return 0.0; // no negative zero
     return negative ? -result : result;

@@ -40,6 +40,34 @@ OwnerLogin postgresOwner(Connection& connection) {
             rs.value(QStringLiteral("Allowed")).toBool()};
 }
 
+// PostgreSQL: why the database's comparisons without regard to case do not hold, or nothing. The
+// database's character type decides them (CITEXT, upper(), lower(), ILIKE), and under some
+// locales a Latin letter's capital is another letter (Turkish: "i" and "İ", "ı" and "I"), so that
+// log-on names, titles and settings keys with an "i" are never found; the server wizard makes the
+// program's databases under C.UTF-8, but one made by hand, or before, has the server's locale.
+QString caseBlindnessProblem(Connection& connection) {
+    if (connection.engine() != Engine::PostgreSQL)
+        return {};
+    RecordSet rs = connection.query(QStringLiteral(
+        "SELECT lower('ABCDEFGHIJKLMNOPQRSTUVWXYZ') = 'abcdefghijklmnopqrstuvwxyz' AND "
+        "upper('abcdefghijklmnopqrstuvwxyz') = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' AS Folds, datctype "
+        "AS CharacterType, pg_get_userbyid(datdba) AS Owner FROM pg_database WHERE datname = "
+        "current_database()"));
+    if (rs.isEmpty() || rs.value(QStringLiteral("Folds")).toBool())
+        return {};
+    const QString database = connection.settings().database;
+    return QStringLiteral(
+               "The database %1 compares names under the locale %2, in which a Latin letter and "
+               "its capital are not always one letter (\"I\" is there the capital of a dotless "
+               "\"ı\"): log-on names, titles and settings with an \"i\" would not be found, so it "
+               "is opened no further. As the server's administrator, copy it into a database made "
+               "under C.UTF-8: dump it (pg_dump -Fc), rename it away, create it again with CREATE "
+               "DATABASE \"%1\" OWNER %3 TEMPLATE template0 LC_COLLATE 'C.UTF-8' LC_CTYPE "
+               "'C.UTF-8', and restore the dump into that (pg_restore). The server wizard makes "
+               "its databases so.")
+        .arg(database, rs.text(QStringLiteral("CharacterType")), rs.text(QStringLiteral("Owner")));
+}
+
 } // namespace
 
 SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir) {
@@ -51,6 +79,10 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
                                        "version of the database %1 cannot be checked: it is "
                                        "opened no further.")
                             .arg(database);
+            return r;
+        }
+        if (const QString problem = caseBlindnessProblem(connection); !problem.isEmpty()) {
+            r.refusal = problem;
             return r;
         }
         const int delivered = SchemaLoader::deliveredVersion(databaseDir);

@@ -25,7 +25,9 @@ struct SchemaForward {
 // delivered version). A database newer than the program is refused, naming both versions, and left
 // as it is. On PostgreSQL only the database's owner, or a login that may act as the owner, runs the
 // steps (the objects they make are the owner's, with the rights the owner gives the workstations'
-// role); the workstations' role is refused and told to run the server wizard. Never throws.
+// role); the workstations' role is refused and told to run the server wizard. A PostgreSQL
+// database whose locale folds a Latin letter's case into another letter (Turkish) is refused
+// first, in words that say how to make it again. Never throws.
 SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir);
 
 // What bringing `database` forward did, for the user: "The database ... was brought forward from

@@ -601,18 +601,44 @@ void createPostgresDatabase(Connection& server, const QString& name, const QStri
     if (!isPlainIdentifier(name))
         throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(name), QString());
     QString sql = QStringLiteral("CREATE DATABASE %1").arg(name);
-    if (!templateName.isEmpty()) {
-        if (!isPlainIdentifier(templateName))
-            throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(templateName),
-                          QString());
-        sql += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(templateName);
-    }
     if (!owner.isEmpty()) {
         if (!isPlainIdentifier(owner))
             throw DbError(QStringLiteral("\"%1\" is not a valid role name.").arg(owner), QString());
         sql += QStringLiteral(" OWNER %1").arg(owner);
     }
-    server.execute(sql);
+    if (templateName.isEmpty()) {
+        createProgramDatabase(server, sql);
+        return;
+    }
+    if (!isPlainIdentifier(templateName))
+        throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(templateName),
+                      QString());
+    // A copy of a database of the program has its locale.
+    server.execute(sql + QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(templateName));
+}
+
+void createProgramDatabase(Connection& server, const QString& createDatabase) {
+    // C.UTF-8 folds the case of every letter as Unicode does ("I" and "i", "Ä" and "ä") and sorts
+    // by the characters' numbers, whatever locale the server was made under (a Turkish server's
+    // "I" is the capital of a dotless "ı", so "ADMIN" would not be "admin"); a server whose system
+    // lacks it gets C, which folds the 26 Latin letters, as SQLite compares.
+    std::optional<DbError> first;
+    for (const QString& locale : {QStringLiteral("C.UTF-8"), QStringLiteral("C")}) {
+        try {
+            server.execute(createDatabase +
+                           QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '%1' "
+                                          "LC_CTYPE '%1'")
+                               .arg(locale));
+            return;
+        } catch (const DbError& e) {
+            // 42809: the server's system has no such locale; anything else stops here.
+            if (e.nativeCode() != QLatin1String("42809"))
+                throw;
+            if (!first)
+                first = e;
+        }
+    }
+    throw *first;
 }
 
 void dropPostgresDatabase(Connection& server, const QString& name) {

@@ -110,6 +110,11 @@ bool isPlainIdentifier(const QString& name);
 void createPostgresDatabase(Connection& server, const QString& name,
                             const QString& templateName = QString(),
                             const QString& owner = QString());
+// `createDatabase` ("CREATE DATABASE name OWNER role", the names quoted as the caller needs)
+// made as every database of the program is made: from template0, in UTF-8, under a locale whose
+// case-blind comparisons do not follow the server's own (C.UTF-8, or C where the server's system
+// lacks it). Throws DbError.
+void createProgramDatabase(Connection& server, const QString& createDatabase);
 void dropPostgresDatabase(Connection& server, const QString& name);
 bool postgresDatabaseExists(Connection& server, const QString& name);
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPalette>
@@ -317,8 +319,10 @@ bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimal
     for (const QChar c : typed)
         if (refused.contains(c))
             return false;
-    // Digits with at most one point: "12", "12.", ".5" and the "." that starts ".5".
-    static const QRegularExpression unsignedDecimal(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    // Digits with at most one point after the first digit: "12", "12.", "0.5"; a point typed
+    // first is refused, so that ".5..2" gives "5.2".
+    static const QRegularExpression unsignedDecimal(
+        QStringLiteral("^(?:([0-9]+)(?:\\.([0-9]*))?)?$"));
     const QRegularExpressionMatch m = unsignedDecimal.match(text + typed);
     if (!m.hasMatch())
         return false;
@@ -427,6 +431,38 @@ QPlainTextEdit* makeRemarks(QWidget* parent, const char* name, int maxLength, in
     return box;
 }
 
+namespace {
+
+// A comma or the keypad's decimal key typed into a number box, which writes its decimals after a
+// point whatever the workstation's language: the keypad's key (a comma on a German keypad) is
+// the point, and so is the comma key where the language writes its decimals after a comma
+// (de_DE, tr_TR); anywhere else a comma is refused in words, never dropped while the digits
+// typed after it close up (1234,50 read as 123450). True when the key was dealt with here.
+bool typeDecimalSeparator(QLineEdit* edit, QKeyEvent* key) {
+    if (key->text() != QLatin1String(","))
+        return false; // the keypad's point (a point already) and every other key as they are
+    if (key->modifiers().testFlag(Qt::KeypadModifier) ||
+        QLocale().decimalPoint() == QLatin1String(",")) {
+        const QString before = edit->text();
+        QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, key->modifiers() & ~Qt::KeypadModifier,
+                        QStringLiteral("."), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(edit, &point);
+        if (edit->text() == before)
+            msgInformation(QStringLiteral("A decimal point cannot be typed here: a number takes "
+                                          "one point before its decimals, and no thousands "
+                                          "separator."),
+                           QString(), edit->window());
+        return true;
+    }
+    msgInformation(QStringLiteral("A number is typed without a comma: its decimals follow a point "
+                                  "(the keypad's decimal key types it), and it takes no thousands "
+                                  "separator."),
+                   QString(), edit->window());
+    return true;
+}
+
+} // namespace
+
 KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {}
 
 KeyboardRules* KeyboardRules::install(QWidget* window) {
@@ -529,6 +565,10 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             return true;
         }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget);
+            edit && (IsNumericBox(edit) || edit->property(kSignedProperty).toBool()) &&
+            typeDecimalSeparator(edit, key))
+            return true;
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && TypingLimitOf(edit) > 0) {
             // A key typed over a selection takes the selection's place.
             const QString typed = key->text();

@@ -50,10 +50,13 @@ void OpenAtMost(QWidget* window, QSize wanted);
 void LimitLength(QPlainTextEdit* box, int maxChars);
 
 // A numeric box refuses a typed character unless the box's whole text with it appended reads as
-// an unsigned decimal number ("12", "12.", ".5"; never "1e5" or "inf"), wherever the caret
+// an unsigned decimal number ("12", "12.", "0.5"; never ".5", "1e5" or "inf"), wherever the caret
 // stands; typed over a selection, the text judged has the character in the selection's place
-// (an amount selected on the focus is typed over). The blank, "$", "+", "," and "-" are always
-// refused (Backspace and Enter always pass). One filter for every number box of every window. With
+// (an amount selected on the focus is typed over). The blank, "$", "+" and "-" are always
+// refused (Backspace and Enter always pass). A comma is never dropped while the digits after it
+// close up: the keypad's decimal key types the point, and so does the comma key where the
+// workstation's language writes decimals after a comma; elsewhere a comma is refused in words.
+// The same holds for a signed box. One filter for every number box of every window. With
 // `maxDecimals` 0 or more, a number with more decimals than that is refused too (an amount box
 // of money takes no third decimal).
 void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
