@@ -132,10 +132,11 @@ QString stayServicesJoin() {
 Statement admissionMedicineSum(const QString& type, const QString& sumName,
                                const AdmissionReportFilter& f) {
     Statement s(
-        QStringLiteral("(SELECT CustomerName AS PatientID, SUM(GrossAmount) - "
-                       "SUM(COALESCE(SpecialDiscount, 0)) "
-                       "AS %1 FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND GrossAmount - "
-                       "COALESCE(SpecialDiscount, 0) - COALESCE(CashReceived, 0) <> 0")
+        QStringLiteral(
+            "(SELECT CustomerName AS PatientID, SUM(GrossAmount) - "
+            "SUM(COALESCE(SpecialDiscount, 0)) "
+            "AS %1 FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND ROUND(GrossAmount - "
+            "COALESCE(SpecialDiscount, 0) - COALESCE(CashReceived, 0), 4) <> 0")
             .arg(sumName),
         {type});
     s.addWholeDays(QStringLiteral("SalesDate"), f.from, f.to);

@@ -82,14 +82,16 @@ double GetPatientBalance(qint64 patientID, int amountKind, int statusFilter,
     addPeriod(recoveryOf, QStringLiteral("ReceiptDate"), period);
     const double recovery = c.scalar(recoveryOf.sql, recoveryOf.params, 0.0).toDouble();
 
-    // Only documents not settled in cash at the counter count, each with its whole net amount.
+    // Only documents not settled in cash at the counter count, each with its whole net amount;
+    // a document settled to the ten-thousandth is settled (99.90 - 0.30 - 99.60 is binary noise
+    // on SQLite).
     const auto medicines = [&](const QString& type) {
         db::Statement s(
             QStringLiteral(
                 "SELECT COALESCE(SUM(GrossAmount), 0) - COALESCE(SUM(SpecialDiscount), 0) "
                 "FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND CustomerName = ? "
-                "AND COALESCE(GrossAmount, 0) - COALESCE(SpecialDiscount, 0) - "
-                "COALESCE(CashReceived, 0) <> 0"),
+                "AND ROUND(COALESCE(GrossAmount, 0) - COALESCE(SpecialDiscount, 0) - "
+                "COALESCE(CashReceived, 0), 4) <> 0"),
             {type, patientText});
         addPeriod(s, QStringLiteral("SalesDate"), period);
         return c.scalar(s.sql, s.params, 0.0).toDouble();

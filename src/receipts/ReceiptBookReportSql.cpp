@@ -282,13 +282,15 @@ db::Statement typeSummary(const ReceiptBookFilters& f, bool journals) {
                  QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type")));
 }
 
-// Every document with its type and patient; income positive, every other kind negated.
+// Every document with its type and patient; income positive, and a 'Dr' patient journal with it
+// (it counts as an income receipt, as everywhere a patient's documents are read), every other
+// kind negated.
 db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered,
                          const db::Statement& piece = {}) {
     return bookPart(
         QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, "
                        "rt.ReceiptTypeTitle, ") +
-            signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
+            signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC', 'Dr'")) +
             QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName FROM ") +
             (ordered ? patients::ReceiptTypesByTitle() : QStringLiteral("gen_ReceiptTypesInfo")) +
             QStringLiteral(" rt"

@@ -54,6 +54,25 @@ TEST_F(MedicineBalance, PatientMedicineBalanceOverSalesReceiptsAndReturns) {
     EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 352);
 }
 
+// A sale of 99.90 with 0.30 off, paid 99.60 in cash, is settled to the ten-thousandth, though the
+// binary remainder on SQLite is 1.42e-14: only the unpaid 50 is his bill.
+TEST_F(MedicineBalance, ASaleSettledInCentsIsNoPartOfTheBill) {
+    exec(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (41, 'Admitted')"));
+    exec(QStringLiteral(
+             "INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
+             "VALUES (1, 1, ?, 41, 'ADMIT')"),
+         {QDateTime(QDate(2025, 1, 5), QTime(8, 0))});
+    const QString sale =
+        QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, Type, CustomerName, "
+                       "GrossAmount, SpecialDiscount, CashReceived) VALUES (?, '2025-01-05', "
+                       "'SALES', '41', ?, ?, ?)");
+    exec(sale, {1, 99.90, 0.30, 99.60});
+    exec(sale, {2, 50.0, 0.0, 0.0});
+    EXPECT_DOUBLE_EQ(GetPatientBalance(41, 1, 0, {}), 50);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(41, 0, 0, {}), 50);
+}
+
 // Each stay has its own account: the sales, returns and receipts of a stay billed and closed
 // are its bill's, never the next stay's, also when the patient comes back the same day (that
 // day's documents, dated by the day alone, were the first bill's).

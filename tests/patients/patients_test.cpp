@@ -176,7 +176,7 @@ TEST_F(PatientTest, BothTypesShareOneNumberSequence) {
 // name is given again, a patient deleted then included (a receipt, a voucher line, a pharmacy
 // sale typed with a leading zero name him).
 TEST_F(PatientTest, ADatabaseBroughtForwardGivesNoNumberItsRowsStillName) {
-    constexpr int kVersionBefore = 12;
+    constexpr int kVersionBefore = 13;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     auto old = testsupport::openDatabaseOfVersion(kVersionBefore);

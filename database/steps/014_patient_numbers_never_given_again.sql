@@ -1,4 +1,4 @@
--- From version 12 to version 13: a patient's MR number is never given again. The highest number
+-- From version 13 to version 14: a patient's MR number is never given again. The highest number
 -- ever given is kept (gen_PatientNumbers, one row) and a new patient takes the next one past it.
 -- A database brought forward starts from the highest number its rows name: a patient's own, or
 -- one a document, a voucher line, a log or a pharmacy sale (its customer's number, typed as text)
