@@ -181,10 +181,7 @@ TEST_F(PatientTest, ADatabaseBroughtForwardGivesNoNumberItsRowsStillName) {
     ASSERT_TRUE(folder.isValid());
     auto old = testsupport::openDatabaseOfVersion(kVersionBefore);
     ASSERT_EQ(db::storedSchemaVersion(*old), kVersionBefore);
-    old->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
-                                "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
-                 {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
-    old->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    testsupport::setBackupDeviceIn(*old, folder);
     old->execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES "
                                 "(5, 'Registered')"));
     // Patients 9, 11 and 12 were deleted before; 99 is a customer's name, no number.
