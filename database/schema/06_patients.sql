@@ -1,7 +1,8 @@
 -- Patients, panel companies and patient cards.
 
 -- Every patient of the hospital. PatientID (the MR number) is chosen by the program as
--- the highest number + 1 over both kinds. Type: 0 general patient, 1 employee's
+-- one past the highest number ever given (gen_PatientNumbers) and the highest of both kinds,
+-- so a number is never given again. Type: 0 general patient, 1 employee's
 -- dependant (EmployeeID set). PanelCompanyID 0 means no panel company. Age is the text
 -- as typed. Gender: 0 male, 1 female. Patient 1 is the delivered "no patient" row that
 -- ledger voucher lines without a patient point to.
@@ -27,6 +28,13 @@ CREATE INDEX ix_gen_PatientsInfo_Name ON gen_PatientsInfo (PatientName);
 CREATE INDEX ix_gen_PatientsInfo_Type ON gen_PatientsInfo (Type, PatientID);
 CREATE INDEX ix_gen_PatientsInfo_Panel ON gen_PatientsInfo (PanelCompanyID);
 CREATE INDEX ix_gen_PatientsInfo_Employee ON gen_PatientsInfo (EmployeeID);
+
+-- The highest MR number ever given, one row: raised by every patient registered, never lowered,
+-- so the number of a patient deleted since is never given to another (his papers, a document
+-- kept from before, a window still showing him name him alone).
+CREATE TABLE gen_PatientNumbers (
+    HighestPatientID INTEGER NOT NULL
+);
 
 -- Panel companies (employers and insurers paying for their people). GID is the panel
 -- group (a Groups row of Type 1): group 1 is charged the room's hospital rate, any other

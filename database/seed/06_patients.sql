@@ -10,3 +10,6 @@ INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, Re
 -- Patient 1 stands for "no patient": ledger voucher lines that concern no patient carry
 -- PatientID 1, so real patients are numbered from 2.
 INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, Type, PanelCompanyID, EmployeeID, LoginID) VALUES (1, 'NO PATIENT', '0', 0, '', '', '', 0, 0, NULL, 1);
+
+-- The highest MR number given so far: the "no patient" row's.
+INSERT INTO gen_PatientNumbers (HighestPatientID) VALUES (1);

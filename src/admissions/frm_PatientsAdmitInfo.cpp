@@ -332,19 +332,18 @@ void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
 
 QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
     using frame::Check;
-    const Check admitBy{dbc_AdmitBy->hasChoice(),
+    const Check admitBy{chosen(dbc_AdmitBy),
                         QStringLiteral("Admitted By ( Doctor Name ) is missing..."), dbc_AdmitBy};
-    const Check accountOf{dbc_Accountof->hasChoice(),
+    const Check accountOf{chosen(dbc_Accountof),
                           QStringLiteral("On Account of ( Doctor Name ) is missing..."),
                           dbc_Accountof};
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
-    checks +=
-        QList<Check>{shape_.accountOfFirst ? accountOf : admitBy,
-                     shape_.accountOfFirst ? admitBy : accountOf,
-                     {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
-                     {txt_RoomCharges->value() > 0,
-                      QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
+    checks += QList<Check>{shape_.accountOfFirst ? accountOf : admitBy,
+                           shape_.accountOfFirst ? admitBy : accountOf,
+                           {chosen(dbc_Room), QStringLiteral("Room No is missing..."), dbc_Room},
+                           {txt_RoomCharges->value() > 0,
+                            QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
     checks += feeChecks();
     // Cash is taken through the receipt book, which numbers, posts and lists it and which the
     // stay's bills count; an advance typed here would reach no book. An admission stored with
@@ -397,7 +396,7 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
             ui::msgCritical(text, kRepeated);
         return true;
     };
-    if (held(QStringLiteral("RoomID"), dbc_Room->boundId()))
+    if (held(QStringLiteral("RoomID"), storedValue(dbc_Room).toLongLong()))
         return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
     // A patient registered by this save holds no admission yet.
     if (!patient_->registering() && held(QStringLiteral("PatientID"), patient_->number()))
@@ -413,24 +412,20 @@ void frm_PatientsAdmitInfo::beforeWrite(db::Connection& c, bool adding) {
     refuseHeldRoomOrPatient(c, true);
 }
 
-bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {
-    db::Connection& c = db::current();
-    const auto refuse = [this](const QString& text) {
-        ui::msgCritical(text, QString(), this);
-        return true;
-    };
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
-                 {key}, 0)
-            .toLongLong() > 0)
-        return refuse(QStringLiteral(
-            "This Patient Admission Entry is used in Hospital Services Vouchers..."));
+frame::DeleteGuardResult frm_PatientsAdmitInfo::deleteGuard(db::Connection& c, qint64 key) {
+    if (frame::DeleteGuardResult r = DocumentForm::deleteGuard(c, key))
+        return r;
+    if (frame::NamedIn(c, QStringLiteral("data_PatientChargesDetail"), QStringLiteral("AdmitID"),
+                       key))
+        return frame::DeleteRefusal{QStringLiteral(
+            "This Patient Admission Entry is used in Hospital Services Vouchers...")};
     if (!c.scalar(
               QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
               {key})
              .isNull())
-        return refuse(
-            QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers..."));
-    return false;
+        return frame::DeleteRefusal{
+            QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers...")};
+    return std::nullopt;
 }
 
 void frm_PatientsAdmitInfo::beforeDelete(db::Connection& c, qint64 key) {

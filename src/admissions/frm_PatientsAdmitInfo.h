@@ -99,7 +99,7 @@ protected:
     void startNew() override;
     void beforeWrite(db::Connection& c, bool adding) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "blocks/CodeBlock.h"
 
 #include "frame/DataForm.h"
+#include "frame/NamedMasters.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "inventory_master/mod_Inv.h"
@@ -84,11 +85,22 @@ void CodeBlock::guarded(const std::function<void()>& work) const {
 }
 
 bool CodeBlock::chosen() const {
-    return combo_->hasChoice();
+    return key() != 0;
 }
 
 qint64 CodeBlock::key() const {
-    return combo_->hasChoice() ? combo_->boundId() : 0;
+    if (combo_->hasChoice())
+        return combo_->boundId();
+    return keptKey_ > 0 && box_->text() == keptCode_ ? keptKey_ : 0;
+}
+
+void CodeBlock::write(db::Connection& c, bool adding) {
+    const qint64 named = key();
+    if (named <= 0 || (!adding && named == shownKey_) || options_.table.table.isEmpty())
+        return;
+    frame::HoldNamedMasters(
+        c, {{options_.table.table, options_.table.key, named,
+             frame::lookupNoun(options_.rows.entry), combo_->currentText(), combo_}});
 }
 
 QString CodeBlock::keyOfCode(const QString& code) const {
@@ -211,12 +223,11 @@ frame::Check CodeBlock::check() const {
             return true;
         if (options_.anyKnown)
             return knownCode(code);
-        return combo_->hasChoice();
+        return chosen();
     };
     QWidget* focus = options_.namesOnly || options_.anyKnown ? static_cast<QWidget*>(box_) : combo_;
     // A code of a row out of the list gets the message of that case.
-    const bool outOfList =
-        !options_.discontinued.isEmpty() && !combo_->hasChoice() && knownCode(box_->text());
+    const bool outOfList = !options_.discontinued.isEmpty() && !chosen() && knownCode(box_->text());
     return frame::Check(passes, outOfList ? options_.discontinued : options_.missing, focus,
                         options_.title)
         .icon(options_.icon);
@@ -226,19 +237,26 @@ frame::Check CodeBlock::check() const {
 // -------------------------------------------------------------------------
 
 void CodeBlock::show(const db::RecordSet& record) {
+    shownKey_ = keptKey_ = 0;
+    keptCode_.clear();
     if (!record.hasField(options_.column) || record.isNull(options_.column)) {
         combo_->clearChoice();
         combo_->setEditText(QString());
         return;
     }
     const qint64 key = record.integer(options_.column);
-    if (key > 0 && record.hasField(shownTitle())) {
+    if (key > 0 && record.hasField(shownTitle()))
         showKnown(key, record.value(shownTitle()),
                   record.hasField(shownCode()) ? KeyText(record.value(shownCode()))
                                                : QString::number(key));
-        return;
+    else
+        show(key);
+    shownKey_ = key;
+    // A row the list no longer offers, kept while its code stays as shown.
+    if (key > 0 && !combo_->hasChoice()) {
+        keptKey_ = key;
+        keptCode_ = box_->text();
     }
-    show(key);
 }
 
 QString CodeBlock::shownTitle() const {
@@ -280,6 +298,9 @@ void CodeBlock::showKnown(qint64 key, const QVariant& title, const QString& code
 }
 
 void CodeBlock::clear() {
+    // A row out of the list is never carried over to a new record.
+    shownKey_ = keptKey_ = 0;
+    keptCode_.clear();
     if (options_.kept)
         return;
     box_->clear();

@@ -100,8 +100,12 @@ public:
     ui::DataCombo* combo() const { return combo_; }
     QLabel* caption() const { return caption_; }
 
+    // A row chosen, or the record's row the block keeps (below).
     bool chosen() const;
-    // The chosen row's key; 0 without a choice.
+    // The chosen row's key; 0 without a choice. A header block showing a record's row that its
+    // list no longer offers (a discontinued party of an old invoice) keeps that row's key while
+    // the code shown stays as it is: an update keeps what the record named, and New or a code
+    // typed forgets it.
     qint64 key() const;
     // Shows the row of this key: its code in the box, the row chosen (a row out of the list
     // shows its title without a choice); nothing for a key no row has. 0: nothing shown.
@@ -129,10 +133,10 @@ public:
     void clear() override;
     void enable(bool entering, bool adding) override;
     void startNew(db::Connection& c) override { Q_UNUSED(c); }
-    void write(db::Connection& c, bool adding) override {
-        Q_UNUSED(c);
-        Q_UNUSED(adding);
-    }
+    // The window writes the key; the block holds the row it names against another workstation's
+    // delete (a new record's, or one the edit chose anew) and refuses the save in words when the
+    // row was deleted since it was listed.
+    void write(db::Connection& c, bool adding) override;
 
 private:
     // The names of the shown columns in the record.
@@ -155,6 +159,11 @@ private:
     QLabel* caption_ = nullptr;
     ui::CodeComboPair* pair_ = nullptr;
     bool picking_ = false; // a choice from the combo's own list is being taken
+    // The record's key as shown (0: none), and the key kept for a row out of the list with the
+    // code the box showed for it.
+    qint64 shownKey_ = 0;
+    qint64 keptKey_ = 0;
+    QString keptCode_;
 };
 
 // What a kind of rows brings to a block: the entry its combo lists and F1 opens (unless the

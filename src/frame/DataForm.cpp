@@ -908,6 +908,9 @@ void DataForm::deleteRecord(db::Connection& c, qint64 key) {
 }
 
 void DataForm::prepareWrite(db::Connection& c, bool adding) {
+    // The masters first, right after the document's number series: nothing is written naming one
+    // another workstation deleted since the window listed it.
+    frame::HoldNamedMasters(c, namedMasters(adding));
     beforeWrite(c, adding);
     for (frame::FieldGroup* g : std::as_const(groups_))
         g->write(c, adding);
@@ -979,6 +982,11 @@ frame::SaveFlow::Steps DataForm::flowSteps() {
                     return fields_.firstRepeated(c, options_.tableName, options_.keyColumn, key);
                 },
             .write = [this](db::Connection& c, bool adding) { return layerWrite(c, adding); },
+            .guard =
+                [this](db::Connection& c, qint64 key) {
+                    if (const frame::DeleteGuardResult refusal = deleteGuard(c, key))
+                        frame::throwRefusal(*refusal);
+                },
             .remove = [this](db::Connection& c, qint64 key) { layerDeleteAt(c, key); }};
 }
 
@@ -989,24 +997,77 @@ void DataForm::save() {
         return;
     if (!adding && options_.updateNeedsAddNew && !may(RightAddNew))
         return;
-    guarded(
-        adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-            const frame::SaveFlow::Saved saved =
-                flow_.save({.adding = adding,
-                            .key = nav_.currentKey,
-                            .shown = &nav_.recordSet,
-                            .untouched = !adding && untouched(),
-                            .retryOnDuplicate = options_.retryOnDuplicate,
-                            .disablesMainWindow = options_.disablesMainWindow &&
-                                                  (adding || options_.updateDisablesMainWindow)},
-                           flowSteps());
-            if (saved.end == frame::SaveFlow::Saved::End::Repeated)
-                // Refused after the transaction ended, so no other workstation waits on the
-                // message.
-                frame::FieldTable::refuseRepeated(*saved.repeated, options_.duplicateTitle);
-            else if (saved.end == frame::SaveFlow::Saved::End::Stored)
-                showSaved(saved, adding);
-        });
+    guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"),
+            [&] {
+                frame::SaveFlow::Saved saved;
+                try {
+                    saved = flow_.save(
+                        {.adding = adding,
+                         .key = nav_.currentKey,
+                         .shown = &nav_.recordSet,
+                         .untouched = !adding && untouched(),
+                         .retryOnDuplicate = options_.retryOnDuplicate,
+                         .disablesMainWindow = options_.disablesMainWindow &&
+                                               (adding || options_.updateDisablesMainWindow)},
+                        flowSteps());
+                } catch (const frame::MasterGone& gone) {
+                    masterGone(gone);
+                    return;
+                }
+                if (saved.end == frame::SaveFlow::Saved::End::Repeated)
+                    // Refused after the transaction ended, so no other workstation waits on the
+                    // message.
+                    frame::FieldTable::refuseRepeated(*saved.repeated, options_.duplicateTitle);
+                else if (saved.end == frame::SaveFlow::Saved::End::Stored)
+                    showSaved(saved, adding);
+            });
+}
+
+void DataForm::masterGone(const frame::MasterGone& gone) {
+    // Rolled back already: the words, then the list without the row, nothing chosen in it, and
+    // the clerk on it to choose another.
+    ui::msgInformation(gone.message(), gone.title(), this);
+    if (auto* combo = qobject_cast<ui::DataCombo*>(gone.field())) {
+        if (frame::LookupField* lookup = frame::LookupField::of(combo))
+            lookup->reread();
+        combo->clearChoice();
+    }
+    if (QWidget* field = gone.field(); field && canTakeFocus(field))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+bool DataForm::chosen(const ui::DataCombo* combo) const {
+    const frame::Field* f = fields_.fieldOf(combo);
+    return f ? !frame::FieldTable::isEmpty(*f) : combo->hasChoice();
+}
+
+QList<frame::NamedMaster> DataForm::namedMasters(bool adding) const {
+    QList<frame::NamedMaster> out;
+    const db::RecordSet& stored = storedRecord().isEmpty() ? nav_.recordSet : storedRecord();
+    for (const frame::Field& f : fields_.fields()) {
+        if (f.showOnly ||
+            (f.kind != frame::FieldKind::Lookup && f.kind != frame::FieldKind::LookupOrZero))
+            continue;
+        const std::optional<frame::MasterOf> master = frame::masterOf(f.widget);
+        if (!master)
+            continue;
+        const QVariant value = frame::FieldTable::value(f);
+        bool whole = false;
+        const qint64 key = value.toLongLong(&whole);
+        if (value.isNull() || !whole || key == 0)
+            continue;
+        // Named by the record already: its own delete guard counts the record.
+        if (!adding && stored.hasField(f.column) && !stored.isNull(f.column) &&
+            stored.value(f.column).toLongLong() == key)
+            continue;
+        out << frame::NamedMaster{master->table.table,
+                                  master->table.key,
+                                  key,
+                                  master->noun,
+                                  qobject_cast<const ui::DataCombo*>(f.widget)->currentText(),
+                                  f.widget};
+    }
+    return out;
 }
 
 bool DataForm::readSaved(qint64 key) {
@@ -1137,12 +1198,15 @@ void DataForm::Delete() {
                             this);
             return;
         }
-        if (options_.checkReferences &&
-            CheckReferences(options_.tableName, options_.keyColumn, key))
+        // Asked here, before the question, and again under the record's lock in the delete's
+        // transaction (flowSteps' guard).
+        if (const frame::DeleteGuardResult refusal = deleteGuard(db::current(), key)) {
+            if (refusal->notice)
+                ui::msgInformation(refusal->message, refusal->title, this);
+            else
+                ui::msgCritical(refusal->message, refusal->title, this);
             return;
-        for (const Options::UsedIn& u : options_.usedIn)
-            if (refuseWhenUsed(u.table, u.column, key, u.message))
-                return;
+        }
         if (refuseDelete(key))
             return;
         if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),
@@ -1178,13 +1242,15 @@ void DataForm::Delete() {
     });
 }
 
-bool DataForm::refuseWhenUsed(const QString& table, const QString& column, qint64 key,
-                              const QString& message) {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column);
-    if (db::current().scalar(sql, {key}, 0).toInt() == 0)
-        return false;
-    ui::msgCritical(message, QStringLiteral("Delete Confirmation"), this);
-    return true;
+frame::DeleteGuardResult DataForm::deleteGuard(db::Connection& c, qint64 key) {
+    if (options_.checkReferences)
+        if (frame::DeleteGuardResult r =
+                frame::ReferencesRefusal(c, options_.tableName, options_.keyColumn, key))
+            return r;
+    for (const Options::UsedIn& u : options_.usedIn)
+        if (frame::DeleteGuardResult r = frame::UsedInRefusal(c, u.table, u.column, key, u.message))
+            return r;
+    return std::nullopt;
 }
 
 void DataForm::Close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/DeleteGuard.h"
 #include "frame/EntryImage.h"
 #include "frame/FieldDeclaration.h"
 #include "frame/FieldGroup.h"
@@ -9,6 +10,7 @@
 #include "frame/Formulas.h"
 #include "frame/LineModel.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/NamedMasters.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
 #include "frame/SaveFlow.h"
@@ -167,6 +169,10 @@ protected:
     // The value a field of the table stores, as the default save binds it (a look-up's key, or
     // NULL or 0 without a choice as its kind says), for a statement the window writes itself.
     QVariant storedValue(const QWidget* field) const;
+    // Whether a look-up field holds what a save stores: a choice, or the stored key it keeps
+    // while its list no longer offers it (a discontinued doctor of an old record): what a
+    // window's own check of the field asks, so that an update keeps what the record named.
+    bool chosen(const ui::DataCombo* combo) const;
     // The fields' values by column, as a save binds them (a record service's entry).
     QVariantMap fieldValues() const { return fields_.values(); }
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)
@@ -259,10 +265,20 @@ protected:
         Q_UNUSED(key);
         return false;
     }
-    // One delete refusal: when a row of `table` holds `key` in `column` (names of the window's
-    // own, never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
-    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key,
-                        const QString& message);
+    // The delete guard: what keeps the record `key` from being deleted, counted on `c` (the
+    // first refusal in the window's order), or nothing. Asked before the delete's question, where
+    // its refusal is shown, and again inside the delete's transaction under the record's lock,
+    // where it is thrown: a document another workstation saved naming the record since keeps it.
+    // By default TableRelationships' rules (Options::checkReferences), then Options::usedIn; a
+    // window adds its own checks (calling this one where it keeps the pattern's). It never asks
+    // a person anything: what needs a question is refuseDelete's.
+    virtual frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key);
+    // The masters a save of the record names, held inside its transaction against another
+    // workstation's delete and refused when one is gone (frame::HoldNamedMasters): by default
+    // every look-up field the table writes whose catalogue entry reads a table, with the key it
+    // stores (a new record's every one, an edit's those it changes: the others the record named
+    // already, which their delete guards count).
+    virtual QList<frame::NamedMaster> namedMasters(bool adding) const;
     // What Print prints, for a window that prints; nullopt prints nothing.
     virtual std::optional<report::PrintJob> printJob();
     // A window with a search button opens its search window here; the answer is taken on the
@@ -418,6 +434,9 @@ private:
     // After a save's transaction: the record written shown by its key, browsing again, the
     // window's notices, the focus and the print after a save.
     void showSaved(const frame::SaveFlow::Saved& saved, bool adding);
+    // A save refused because a master it named was deleted at another workstation: said, and the
+    // field's list read again.
+    void masterGone(const frame::MasterGone& gone);
     // The record saved, read by its key to be shown; false when the connection was lost on the
     // way (none shown when it could not be read even once it was opened again).
     bool readSaved(qint64 key);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
 QString ReferencesMessage(db::Connection& c, const QString& tableName, const QString& keyColumn,
@@ -22,13 +23,8 @@ QString ReferencesMessage(db::Connection& c, const QString& tableName, const QSt
                                              "(%1.%2).")
                                   .arg(table, column),
                               QString());
-        const int count = c.scalar(QStringLiteral("SELECT COUNT(*) AS Counter FROM %1 WHERE %2 = ?")
-                                       .arg(table, column),
-                                   {keyValue}, 0)
-                              .toInt();
-        if (count > 0) {
+        if (frame::NamedIn(c, table, column, keyValue))
             message += QStringLiteral("\r\n") + rules.text(QStringLiteral("ErrorMessage"));
-        }
     }
     return message;
 }
@@ -40,3 +36,39 @@ bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 
     ui::msgCritical(message);
     return true;
 }
+
+namespace frame {
+
+QString deleteRefusalTitle() {
+    return QStringLiteral("Delete Confirmation");
+}
+
+bool NamedIn(db::Connection& c, const QString& table, const QString& column, qint64 key) {
+    // One row is enough to refuse: the count stops there.
+    return c.scalar(QStringLiteral("SELECT COUNT(*) AS Counter FROM (SELECT 1 AS Named FROM %1 "
+                                   "WHERE %2 = ? LIMIT 1) n")
+                        .arg(table, column),
+                    {key}, 0)
+               .toInt() > 0;
+}
+
+DeleteGuardResult UsedInRefusal(db::Connection& c, const QString& table, const QString& column,
+                                qint64 key, const QString& message) {
+    if (!NamedIn(c, table, column, key))
+        return std::nullopt;
+    return DeleteRefusal{message, deleteRefusalTitle()};
+}
+
+DeleteGuardResult ReferencesRefusal(db::Connection& c, const QString& tableName,
+                                    const QString& keyColumn, qint64 keyValue) {
+    const QString message = ReferencesMessage(c, tableName, keyColumn, keyValue);
+    if (message.isEmpty())
+        return std::nullopt;
+    return DeleteRefusal{message};
+}
+
+void throwRefusal(const DeleteRefusal& refusal) {
+    throw db::SaveRefused(refusal.message, refusal.title, refusal.notice);
+}
+
+} // namespace frame

@@ -176,7 +176,10 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
         lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
             .startWith(frame::LookupField::Start::FirstRow);
-        setFields({{d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind}});
+        // An old document keeps a unit since discontinued.
+        setFields({frame::Field::keepingLookup(d.businessUnitColumn, dbc_BusinessUnit,
+                                               d.businessUnitKind)});
+        frame::forgetKeptKeyOnEdit(dbc_BusinessUnit);
     }
 
     if (!d.lines.isEmpty()) {
@@ -499,6 +502,39 @@ std::optional<qint64> DocumentForm::browsedChoice(std::optional<qint32> chosen) 
 
 bool DocumentForm::amountsReserved() {
     return gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1;
+}
+
+QList<frame::NamedMaster> DocumentForm::namedMasters(bool adding) const {
+    QList<frame::NamedMaster> out = DataForm::namedMasters(adding);
+    if (!lines_)
+        return out;
+    for (const frame::LineEntry& e : entries_) {
+        const std::optional<frame::MasterOf> master = frame::masterOf(e.field);
+        if (!master || master->table.table.compare(QLatin1String("gen_ProductsInfo"),
+                                                   Qt::CaseInsensitive) == 0)
+            continue;
+        // The line column the same combo shows its title in, for the words of a refusal.
+        QString titleColumn;
+        for (const frame::LineEntry& other : entries_)
+            if (other.field == e.field && other.column != e.column)
+                titleColumn = other.column;
+        QSet<qint64> named;
+        if (!adding)
+            for (const frame::Line& line : readLines_)
+                named.insert(line.value(e.column).toLongLong());
+        for (int i = 0; i < lines_->count(); ++i) {
+            bool whole = false;
+            const qint64 key = lines_->value(i, e.column).toLongLong(&whole);
+            if (!whole || key == 0 || named.contains(key))
+                continue;
+            named.insert(key);
+            const QString title = titleColumn.isEmpty() ? QString::number(key)
+                                                        : lines_->value(i, titleColumn).toString();
+            out << frame::NamedMaster{
+                master->table.table, master->table.key, key, master->noun, title, e.field};
+        }
+    }
+    return out;
 }
 
 bool DocumentForm::linesAsRead(const QStringList& columns) const {
@@ -1090,7 +1126,7 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
                                  document().numberRefusedAtLines ? firstLineField() : txt_VNo,
                                  savingTitle);
     case frame::Check::BusinessUnit:
-        return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
+        return !dbc_BusinessUnit || chosen(dbc_BusinessUnit) ||
                frame::refuseSave(QStringLiteral("Please Select The Business Unit"),
                                  dbc_BusinessUnit, savingTitle);
     case frame::Check::Lines:

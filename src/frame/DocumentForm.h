@@ -196,6 +196,10 @@ protected:
     // ---- what a document window gives ----
     // The documents of the window's kind in the chosen session; default: the kind condition.
     db::Statement baseStatement() const override;
+    // The header's masters, and those the lines name through their look-ups (a stay's charges,
+    // a voucher's accounts, a booking's tests): each key a line names that the lines as read did
+    // not name already. The products are the product lock's (db::lockRows), not held here.
+    QList<frame::NamedMaster> namedMasters(bool adding) const override;
     // The header: by default the field table with the number, the session and the fixed values.
     qint64 insertRecord(db::Connection& c) override;
     // The highest number of the kind in the session + 1; default over the number column.

@@ -157,6 +157,9 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
                 lookup.follows(parent, s.follows.column, s.follows.clearedRefills);
             }
             connectLookupList(combo, s.lookup);
+            if (s.keepsUnlisted && !s.column.isEmpty() && s.role != Role::Parent)
+                forgetKeptKeyOnEdit(
+                    combo, s.follows.parent ? widget(QLatin1String(s.follows.parent)) : nullptr);
             // A look-up stored as 0 without a choice may be left without one: Enter moves on
             // from it while it is blank.
             combo->setOptional(s.optional ||
@@ -173,7 +176,7 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
         f.parent = s.role == Role::Parent;
         f.caption = s.input == Input::Check ? QString() : s.caption;
         f.cleared = s.cleared;
-        f.keepsUnlisted = s.keepsUnlisted;
+        f.keepsUnlisted = s.keepsUnlisted && s.input == Input::Lookup;
         fields << f;
     }
     return fields;

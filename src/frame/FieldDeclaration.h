@@ -131,9 +131,13 @@ struct FieldSpec {
     QString cleared{};     // the text a cleared box starts with (a new party's city); empty: none
     LookupSource lookup{}; // Lookup: its rows
     LookupField::Start start = LookupField::Start::Default;
-    // Lookup: a stored key the list no longer offers (a discontinued account) shows as none and
-    // is written back as stored while the combo still shows none.
-    bool keepsUnlisted = false;
+    // Lookup: a stored key the list no longer offers (a discontinued room, doctor or account)
+    // shows as none and is written back as stored while the combo still shows none, so that an
+    // update of an old record keeps every master it named whether the clerk touched other boxes
+    // or none; the clerk's own edit of the combo, a change of the parent it follows and New
+    // forget it. Discontinued means not offered for new records, never taken from old ones.
+    // false: an update stores what the combo shows.
+    bool keepsUnlisted = true;
     // Lookup: it may be left without a choice, so Enter moves on from it while it is blank (F1
     // still opens its list); a look-up stored as 0 without a choice always may.
     bool optional = false;

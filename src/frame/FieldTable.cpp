@@ -193,6 +193,9 @@ QVariant FieldTable::value(const Field& f) {
     }
     case FieldKind::LookupOrZero: {
         const auto* combo = qobject_cast<const ui::DataCombo*>(f.widget);
+        const QVariant unlisted = combo->property(kUnlistedProperty);
+        if (f.keepsUnlisted && !combo->hasChoice() && unlisted.isValid())
+            return unlisted;
         return combo->hasChoice() ? boundValue(combo) : QVariant(qint64(0));
     }
     case FieldKind::ListIndex:
@@ -286,16 +289,53 @@ void FieldTable::show(const db::RecordSet& record) const {
             continue;
         const QVariant v = record.value(f.column);
         setValue(f, v);
-        if (f.keepsUnlisted) {
-            auto* combo = qobject_cast<ui::DataCombo*>(f.widget);
-            combo->setProperty(kUnlistedProperty,
-                               !v.isNull() && !combo->hasChoice() ? v : QVariant());
+        auto* combo = f.keepsUnlisted ? qobject_cast<ui::DataCombo*>(f.widget) : nullptr;
+        if (combo) {
+            // A LookupOrZero's 0 is no choice at all: nothing to keep.
+            const bool none = v.isNull() || (f.kind == FieldKind::LookupOrZero &&
+                                             v.toString().trimmed() == QLatin1String("0"));
+            combo->setProperty(kUnlistedProperty, !none && !combo->hasChoice() ? v : QVariant());
         }
     }
 }
 
+void forgetUnlistedKey(QWidget* combo) {
+    combo->setProperty(kUnlistedProperty, QVariant());
+}
+
+bool keepsUnlistedKey(const QWidget* combo) {
+    return combo->property(kUnlistedProperty).isValid();
+}
+
+QVariant keptUnlistedKey(const QWidget* combo) {
+    return combo->property(kUnlistedProperty);
+}
+
+qint64 storedKeyOf(const QWidget* widget) {
+    const auto* combo = qobject_cast<const ui::DataCombo*>(widget);
+    if (!combo)
+        return 0;
+    return combo->hasChoice() ? combo->boundId() : keptUnlistedKey(combo).toLongLong();
+}
+
+void forgetKeptKeyOnEdit(QWidget* widget, QWidget* parent) {
+    auto* combo = qobject_cast<ui::DataCombo*>(widget);
+    if (!combo)
+        return;
+    const auto forget = [combo] { forgetUnlistedKey(combo); };
+    QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, forget);
+    if (QLineEdit* edit = combo->lineEdit())
+        QObject::connect(edit, &QLineEdit::textEdited, combo, forget);
+    if (auto* followed = qobject_cast<ui::DataCombo*>(parent))
+        QObject::connect(followed, &ui::DataCombo::choiceChanged, combo, forget);
+}
+
 void FieldTable::clear(const QList<QWidget*>& kept) const {
     for (const Field& f : fields_) {
+        // A key kept from the record shown is never carried over to another: a new record is
+        // offered only what the list holds.
+        if (f.kind == FieldKind::Lookup || f.kind == FieldKind::LookupOrZero)
+            forgetUnlistedKey(f.widget);
         if (f.parent || kept.contains(f.widget))
             continue;
         switch (f.kind) {

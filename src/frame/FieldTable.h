@@ -67,6 +67,13 @@ struct Field {
         f.code = true;
         return f;
     }
+    // A look-up listed by hand that keeps a stored key its list no longer offers (see
+    // `keepsUnlisted`; the window connects keepUnlistedKeys for the clerk's edits).
+    static Field keepingLookup(QString column, QWidget* combo, FieldKind kind = FieldKind::Lookup) {
+        Field f(std::move(column), combo, kind);
+        f.keepsUnlisted = true;
+        return f;
+    }
     // The parent filter combo of a master window (see `parent`), as a look-up.
     static Field parentOf(QString column, QWidget* combo, QString required = {},
                           QString title = QStringLiteral("Save Validation")) {
@@ -100,7 +107,9 @@ struct Field {
     bool entered = true;
     // The text a cleared box starts with (a new party's city); empty: none.
     QString cleared;
-    // A look-up whose stored key the list no longer offers keeps it while the combo shows none.
+    // A look-up whose stored key the list no longer offers (a discontinued room, doctor, account)
+    // keeps it while the combo shows none: an update of an old record writes back what it named.
+    // The clerk's own edit of the combo, a parent's change and a clear forget it.
     bool keepsUnlisted = false;
     // The caption an amount beyond its box's limit is refused by ("The Gross is too large to be
     // stored."); the field's own caption where it was declared.
@@ -205,6 +214,20 @@ struct AuditValue {
     QVariantList values;
 };
 QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::Connection& c);
+
+// A look-up combo's kept stored key (Field::keepsUnlisted) forgotten: the clerk changed the combo,
+// or its parent, or the record shown went.
+void forgetUnlistedKey(QWidget* combo);
+// Whether the combo keeps a stored key its list does not offer.
+bool keepsUnlistedKey(const QWidget* combo);
+// The stored key the combo keeps while its list does not offer it; invalid when none.
+QVariant keptUnlistedKey(const QWidget* combo);
+// The key a look-up combo stores as a whole number: its choice, else the stored key it keeps,
+// else 0.
+qint64 storedKeyOf(const QWidget* combo);
+// A combo whose field keeps a stored key its list does not offer forgets it once the clerk edits
+// the combo (types in it, picks from its list) or the parent it follows (`parent`) changes.
+void forgetKeptKeyOnEdit(QWidget* combo, QWidget* parent = nullptr);
 
 // Cleaned typed text: trimmed, every line break removed.
 QString cleanText(const QString& text);

@@ -469,6 +469,96 @@ LookupTable lookupTable(Lookup which) {
     return {table, rows.key, rows.text};
 }
 
+QString lookupNoun(Lookup which) {
+    switch (which) {
+    case Lookup::None:
+    case Lookup::AdmittedPatients:
+        break;
+    case Lookup::CurrentSessions:
+    case Lookup::Sessions:
+        return QStringLiteral("session");
+    case Lookup::BusinessUnits:
+    case Lookup::BusinessUnitsByTitle:
+        return QStringLiteral("business unit");
+    case Lookup::Shifts:
+        return QStringLiteral("shift");
+    case Lookup::PanelGroups:
+        return QStringLiteral("panel group");
+    case Lookup::PanelCompanies:
+        return QStringLiteral("panel company");
+    case Lookup::RoomGroups:
+        return QStringLiteral("room type");
+    case Lookup::FilmSizes:
+        return QStringLiteral("film size");
+    case Lookup::PanelLetters:
+        return QStringLiteral("panel letter");
+    case Lookup::Rooms:
+    case Lookup::OccupiedRooms:
+        return QStringLiteral("room");
+    case Lookup::Packages:
+        return QStringLiteral("package");
+    case Lookup::Charges:
+    case Lookup::FreeCharges:
+        return QStringLiteral("charge type");
+    case Lookup::Products:
+    case Lookup::AllProducts:
+        return QStringLiteral("product");
+    case Lookup::Patients:
+        return QStringLiteral("patient");
+    case Lookup::Parties:
+        return QStringLiteral("party");
+    case Lookup::Doctors:
+    case Lookup::ReceiptDoctors:
+    case Lookup::ReceiptDoctorsByPlace:
+        return QStringLiteral("doctor");
+    case Lookup::ReceiptTypes:
+    case Lookup::IncomeReceiptTypes:
+    case Lookup::ExpenseReceiptTypes:
+        return QStringLiteral("receipt type");
+    case Lookup::Employees:
+    case Lookup::EmployeesByCode:
+        return QStringLiteral("employee");
+    case Lookup::XRayOperators:
+        return QStringLiteral("X-ray operator");
+    case Lookup::Technicians:
+        return QStringLiteral("technician");
+    case Lookup::StaffGroups:
+        return QStringLiteral("staff group");
+    case Lookup::LeaveTypes:
+        return QStringLiteral("leave type");
+    case Lookup::Regions:
+        return QStringLiteral("region");
+    case Lookup::Areas:
+        return QStringLiteral("area");
+    case Lookup::Sectors:
+        return QStringLiteral("sector");
+    case Lookup::PartyTypes:
+        return QStringLiteral("party type");
+    case Lookup::DetailAccounts:
+    case Lookup::BankAccounts:
+    case Lookup::GeneralAccounts:
+        return QStringLiteral("account");
+    case Lookup::TestCategories:
+    case Lookup::AllTestCategories:
+    case Lookup::RatedTestCategories:
+        return QStringLiteral("test category");
+    case Lookup::LabTests:
+    case Lookup::RatedTests:
+        return QStringLiteral("test");
+    case Lookup::ProductGroups:
+        return QStringLiteral("product group");
+    case Lookup::UnitCategories:
+        return QStringLiteral("unit category");
+    case Lookup::BrandCompanies:
+        return QStringLiteral("brand company");
+    case Lookup::ProductCategories:
+        return QStringLiteral("product category");
+    case Lookup::Units:
+        return QStringLiteral("unit");
+    }
+    return {};
+}
+
 std::optional<LookupList> lookupList(const LookupSource& source, ListKind kind,
                                      const QList<LookupNarrowing>& narrowing) {
     if (!source.listed)

@@ -157,6 +157,9 @@ struct LookupTable {
     QString text;
 };
 LookupTable lookupTable(Lookup entry);
+// How a clerk names one row of an entry ("room", "doctor", "panel company"), for the words of a
+// save that finds the row it names deleted; empty for None.
+QString lookupNoun(Lookup entry);
 
 // One column of a search list: the field of its statement, the header the user reads and the
 // width in twips (0: in the rows, not shown).

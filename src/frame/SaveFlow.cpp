@@ -157,6 +157,8 @@ bool SaveFlow::remove(qint64 key, const db::RecordSet& shown, const Steps& steps
         const HeldForTheTransaction held(held_);
         holdSession(c, steps, false, true);
         take(c, key, shown, steps, true);
+        if (steps.guard)
+            steps.guard(c, key);
         steps.remove(c, key);
         tx.commit();
         return tx.foundCommitted();

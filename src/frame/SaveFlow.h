@@ -54,6 +54,10 @@ public:
         std::function<const Field*(db::Connection&, qint64 key)> repeated;
         // The write of a new record (its key) or of the record edited (its key).
         std::function<qint64(db::Connection&, bool adding)> write;
+        // Inside a delete's transaction, under the record's lock and before anything is removed:
+        // the delete guard counted again, throwing its refusal (a document another workstation
+        // saved naming the record since the guard was first asked keeps it).
+        std::function<void(db::Connection&, qint64 key)> guard;
         // The delete of the record.
         std::function<void(db::Connection&, qint64 key)> remove;
     };

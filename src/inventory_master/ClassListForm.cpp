@@ -133,6 +133,9 @@ QList<frame::Check> ClassListForm::saveChecks() {
     return checks;
 }
 
-bool ClassListForm::refuseDelete(qint64 key) {
-    return refuseWhenUsed(design_.inUse.table, design_.inUse.column, key, design_.inUse.message);
+frame::DeleteGuardResult ClassListForm::deleteGuard(db::Connection& c, qint64 key) {
+    if (frame::DeleteGuardResult r = MasterDataForm::deleteGuard(c, key))
+        return r;
+    return frame::UsedInRefusal(c, design_.inUse.table, design_.inUse.column, key,
+                                design_.inUse.message);
 }

@@ -76,7 +76,7 @@ protected:
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
     QList<frame::Check> saveChecks() override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
 
 private:
     static Options options(const Design& design);

@@ -238,23 +238,31 @@ const QString kUsedInVouchers = QStringLiteral("This Product is Used in System V
 
 } // namespace
 
-bool frm_Product::refuseDelete(qint64 key) {
-    db::Connection& c = db::current();
+frame::DeleteGuardResult frm_Product::deleteGuard(db::Connection& c, qint64 key) {
+    if (frame::DeleteGuardResult r = MasterDataForm::deleteGuard(c, key))
+        return r;
     if (c.scalar(QStringLiteral(
                      "SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"),
                  {key}, 0)
             .toInt() > 0) {
-        ui::msgCritical(
-            QStringLiteral("This Product Stock  ") + QStringLiteral("(") + txt_Code->text() +
-                QStringLiteral(" - ") + txt_Title->toPlainText().trimmed() + QStringLiteral(")") +
+        const db::RecordSet stored =
+            c.query(QStringLiteral("SELECT ProductCode, ProductTitle FROM gen_ProductsInfo WHERE "
+                                   "ProductID = ?"),
+                    {key});
+        return frame::DeleteRefusal{
+            QStringLiteral("This Product Stock  ") + QStringLiteral("(") +
+                stored.text(QStringLiteral("ProductCode")) + QStringLiteral(" - ") +
+                stored.text(QStringLiteral("ProductTitle")).trimmed() + QStringLiteral(")") +
                 QStringLiteral(
                     "  Have Some Opening Stock. First Delete its Opening Stock from Stock "
                     "Opening Balances Form and Then Try Again Later..... "),
-            QStringLiteral("Delete Confirmation"), this);
-        return true;
+            frame::deleteRefusalTitle()};
     }
-    return refuseWhenUsed(QStringLiteral("data_SalesDetail"), QStringLiteral("ProductID"), key,
-                          kUsedInVouchers);
+    // Counted again inside the delete's transaction under the product's lock (lockBeforeRecord),
+    // which a save of lines naming it holds until it ends: a line saved meanwhile is found, and a
+    // save still to come finds the product gone.
+    return frame::UsedInRefusal(c, QStringLiteral("data_SalesDetail"), QStringLiteral("ProductID"),
+                                key, kUsedInVouchers);
 }
 
 void frm_Product::lockBeforeRecord(db::Connection& c, qint64 key) {
@@ -264,13 +272,6 @@ void frm_Product::lockBeforeRecord(db::Connection& c, qint64 key) {
 }
 
 void frm_Product::deleteRecord(db::Connection& c, qint64 key) {
-    // Asked again under the product's lock (lockBeforeRecord), which a save of lines naming it
-    // holds until it ends: a line saved meanwhile is found here, and a save still to come finds
-    // the product gone.
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {key},
-                 0)
-            .toInt() > 0)
-        throw db::SaveRefused(kUsedInVouchers, QStringLiteral("Delete Confirmation"), false);
     // Every session's opening row goes with the product.
     c.execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {key});
     MasterDataForm::deleteRecord(c, key);

@@ -36,7 +36,7 @@ protected:
     void lockBeforeRecord(db::Connection& c, qint64 key) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;

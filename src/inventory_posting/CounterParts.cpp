@@ -55,8 +55,11 @@ void PatientBox::follow() {
     if (id <= 0 && keptWithoutId_)
         return;
     // A database fault while typing leaves the name empty; the save reports its own.
+    found_ = 0;
     try {
         name_->setText(id > 0 ? GetPatientName(id) : QString());
+        if (id > 0 && !name_->text().isEmpty())
+            found_ = id;
         if (balance_)
             balance_->setText(
                 id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs))

@@ -46,6 +46,9 @@ public:
     QString storedId() const;
     // The balance shown for an empty or zero id; none: the balance is emptied.
     void setBalanceWithoutPatient(const QString& text);
+    // The registered patient the id named when it was typed (his name shown); 0 for an id of
+    // nobody (a customer the register does not hold).
+    qint64 foundPatient() const { return found_ == patientId() ? found_ : 0; }
 
 private:
     void follow();
@@ -55,6 +58,7 @@ private:
     QLabel* balance_;
     bool keptWithoutId_;
     QString noPatientBalance_;
+    qint64 found_ = 0;
 };
 
 // The products of a package, read for the lines: ProductID, ProductCode and ProductTitle (empty

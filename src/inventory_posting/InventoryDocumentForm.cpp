@@ -408,8 +408,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.salesVNo = number();
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
-    d.businessUnitId =
-        dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
+    // The unit stored (an old document's unit since discontinued, kept), 0 without one.
+    d.businessUnitId = dbc_BusinessUnit ? storedValue(dbc_BusinessUnit).toLongLong() : 0;
     // The header as its declared fields hold it, by column; the total is only shown.
     const QVariantMap f = fieldValues();
     const auto amount = [&f](const char* column) {
@@ -485,6 +485,19 @@ template <typename Write> auto InventoryDocumentForm::storeWrite(db::Connection&
             prices->showStored(c, changed.productId(), *lines());
         throw;
     }
+}
+
+QList<frame::NamedMaster> InventoryDocumentForm::namedMasters(bool adding) const {
+    QList<frame::NamedMaster> masters = DocumentForm::namedMasters(adding);
+    if (const PatientBox* patient = counter_ ? counter_->patient() : nullptr)
+        if (const qint64 id = patient->foundPatient(); id > 0)
+            masters << frame::NamedMaster{QStringLiteral("gen_PatientsInfo"),
+                                          QStringLiteral("PatientID"),
+                                          id,
+                                          QStringLiteral("patient"),
+                                          QString::number(id),
+                                          counter_->patientId()};
+    return masters;
 }
 
 qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {

@@ -85,6 +85,9 @@ protected:
     void enableFields(bool enabled) override;
     void startNew() override;
     void goWhileEntering() override { FillFromDocument(); }
+    // The look-ups' masters, and the patient the counter's id names (held: a patient deleted at
+    // another workstation since his name was shown refuses the save).
+    QList<frame::NamedMaster> namedMasters(bool adding) const override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

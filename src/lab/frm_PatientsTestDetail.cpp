@@ -189,7 +189,7 @@ QList<frame::Check> frm_PatientsTestDetail::saveChecks() {
     using frame::Check;
     QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
     checks += patient_->checks();
-    checks << Check{dbc_Accountof->hasChoice(),
+    checks << Check{chosen(dbc_Accountof),
                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
            << Check{lines()->count() > 0,
                     QStringLiteral("Sorry, Patient Test Report Detai is missing...."),

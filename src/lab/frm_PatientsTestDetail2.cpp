@@ -123,7 +123,7 @@ QList<frame::Check> frm_PatientsTestDetail2::saveChecks() {
     // No test has to be marked: a booking may be saved with its header alone.
     QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
     checks += patient_->checks();
-    checks << Check{dbc_Accountof->hasChoice(),
+    checks << Check{chosen(dbc_Accountof),
                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
     if (FormMode() == ModeEdit)
         checks << patient_->registeredCheck();

@@ -1,6 +1,8 @@
 #include "ledger/AccountReferences.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 
 namespace ledger {
 
@@ -42,7 +44,7 @@ const Reference kOtherReferences[] = {
 };
 
 bool referred(db::Connection& c, const QString& table, const QString& columns, qint64 accountNo,
-              qint64 exceptEmployeeId = 0) {
+              const AccountOwner& owner = {}) {
     QStringList conditions;
     QVariantList params;
     for (const QString& column : columns.split(QLatin1Char(','))) {
@@ -51,9 +53,10 @@ bool referred(db::Connection& c, const QString& table, const QString& columns, q
     }
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2)")
                       .arg(table, conditions.join(QStringLiteral(" OR ")));
-    if (exceptEmployeeId > 0 && table == QLatin1String("Employees")) {
-        sql += QStringLiteral(" AND EmployeeID <> ?");
-        params << exceptEmployeeId;
+    if (owner.table && owner.key > 0 &&
+        table.compare(QLatin1String(owner.table), Qt::CaseInsensitive) == 0) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(QLatin1String(owner.keyColumn));
+        params << owner.key;
     }
     return c.scalar(sql, params, 0).toLongLong() > 0;
 }
@@ -83,10 +86,20 @@ QString AccountReferenceRefusal(db::Connection& c, qint64 accountNo, const QStri
     return AccountNamingRecord(c, accountNo);
 }
 
-QString AccountNamingRecord(db::Connection& c, qint64 accountNo, qint64 exceptEmployeeId) {
+void LockOwnedAccount(db::Connection& c, const AccountOwner& owner) {
+    // Names of the program's own tables, never typed text.
+    const QVariant account =
+        c.scalar(QStringLiteral("SELECT AccountNo FROM %1 WHERE %2 = ?")
+                     .arg(QLatin1String(owner.table), QLatin1String(owner.keyColumn)),
+                 {owner.key});
+    if (!account.isNull())
+        db::lockStoredRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+                          account.toLongLong(), QStringLiteral("AccountNo"));
+}
+
+QString AccountNamingRecord(db::Connection& c, qint64 accountNo, const AccountOwner& owner) {
     for (const Reference& r : kOtherReferences) {
-        if (referred(c, QLatin1String(r.table), QLatin1String(r.columns), accountNo,
-                     exceptEmployeeId))
+        if (referred(c, QLatin1String(r.table), QLatin1String(r.columns), accountNo, owner))
             return QString::fromLatin1(r.message);
     }
     return {};

@@ -707,14 +707,19 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
     try {
         const db::RecordSet& r = nav_.recordSet;
         const bool general = !isDetail(r.text(QStringLiteral("AccountNature")));
-        // CheckAccountDeletable; a protected root is kept as well.
-        QString refusal = ledger::AccountReferenceRefusal(
-            conn(), key, r.text(QStringLiteral("AccountTitle")), general);
-        if (refusal.isEmpty() && general && r.integer(QStringLiteral("ParentAccount")) == 0 &&
-            r.integer(QStringLiteral("AccountLevel")) == 1 && r.flag(QStringLiteral("ReadOnly")))
-            refusal =
-                QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
-        if (!refusal.isEmpty()) {
+        // CheckAccountDeletable; a protected root is kept as well. Asked before the question and
+        // again inside the delete's transaction under the account's lock.
+        const auto refusalNow = [&] {
+            QString refusal = ledger::AccountReferenceRefusal(
+                conn(), key, r.text(QStringLiteral("AccountTitle")), general);
+            if (refusal.isEmpty() && general && r.integer(QStringLiteral("ParentAccount")) == 0 &&
+                r.integer(QStringLiteral("AccountLevel")) == 1 &&
+                r.flag(QStringLiteral("ReadOnly")))
+                refusal = QStringLiteral(
+                    "Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
+            return refusal;
+        };
+        if (const QString refusal = refusalNow(); !refusal.isEmpty()) {
             ui::msgCritical(refusal, kDeleteTitle, this);
             return;
         }
@@ -726,6 +731,9 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
             db::Transaction tx(conn(), db::Transaction::Save);
             frame::takeStoredRow(conn(), QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
                                  key, nav_.recordSet, true);
+            // A voucher line or a record another workstation saved naming it since keeps it.
+            if (const QString refusal = refusalNow(); !refusal.isEmpty())
+                throw db::SaveRefused(refusal, kDeleteTitle, false);
             conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
                            {key});
             if (conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {key}) ==

@@ -47,7 +47,10 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
               .required = "Please Select a Valid Account Title",
               .title = "Repetation Discouraged",
               // F1: Detail accounts of every type and parent, read-only ones included.
-              .lookup = {.entry = frame::Lookup::DetailAccounts}},
+              .lookup = {.entry = frame::Lookup::DetailAccounts},
+              // Every receipt of the type posts its income here: a stored account that is no
+              // longer a Detail account in use counts as none, and is chosen anew.
+              .keepsUnlisted = false},
              {.name = "txt_Title",
               .column = "ReceiptTypeTitle",
               .caption = "Receipt Type Title :",

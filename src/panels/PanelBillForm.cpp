@@ -458,7 +458,7 @@ QList<frame::Check> PanelBillForm::saveChecks() {
          dtp_Date}};
     checks += patient_->checks();
     // A bill names a registered patient, new or edited.
-    checks << Check{dbc_Accountof->hasChoice(),
+    checks << Check{chosen(dbc_Accountof),
                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
            << patient_->registeredCheck();
     return checks;

@@ -1,6 +1,7 @@
 #include "parties/PartyRecords.h"
 
 #include "frame/FieldTable.h"
+#include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
 #include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
@@ -254,7 +255,12 @@ void DeleteParty(db::Connection& c, qint64 partyId) {
     inPartyTransaction(c, [&] {
         const QVariant account = c.scalar(
             QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"), {partyId});
-        if (!account.isNull()) {
+        // The account goes with the party only while no other record names it (a second party
+        // on it, a receipt type's income account, an account of the settings): one still named
+        // stays, with its openings, for what names it.
+        if (!account.isNull() &&
+            ledger::AccountNamingRecord(c, account.toLongLong(), ledger::PartyOwner(partyId))
+                .isEmpty()) {
             c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
             c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
         }

@@ -111,9 +111,10 @@ void ShiftParty(db::Connection& connection, qint64 partyId, qint64 areaId, qint6
 // Why the party's account keeps the party from being deleted, in order: voucher lines on it,
 // then an opening balance other than 0 in any session (naming the number and the trimmed
 // `title`); empty when neither. The documents that refer to the party are the delete guard's
-// (CheckReferences), asked before.
+// (CheckReferences), asked before; both are asked again inside the delete's transaction.
 QString AccountInUseRefusal(db::Connection& connection, qint64 accountNo, const QString& title);
-// Deletes the account's opening rows of every session, the account and the party.
+// Deletes the party, and with it its account and the account's opening rows of every session,
+// unless another record names the account (ledger::AccountNamingRecord): such an account stays.
 void DeleteParty(db::Connection& connection, qint64 partyId);
 
 // The walk-in cash party, kept from edit and delete: the party the settings name

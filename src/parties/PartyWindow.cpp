@@ -3,7 +3,9 @@
 #include "frame/DeleteGuard.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "ledger/AccountReferences.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
@@ -441,20 +443,28 @@ void PartyWindow::updateRecord(db::Connection& c, qint64 key) {
 // ---- deleting
 // ---------------------------------------------------------------------------------------------
 
-bool PartyWindow::refuseDelete(qint64 key) {
-    if (cashParty()) {
-        ui::msgInformation(QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."),
-                           QStringLiteral("Delete Validation"));
-        return true;
-    }
-    if (CheckReferences(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"), key))
-        return true;
-    const QString refusal = AccountInUseRefusal(
-        db::current(), ui::leadingWhole(txt_AccountNo->text()), txt_Title->text());
+void PartyWindow::lockBeforeRecord(db::Connection& c, qint64 key) {
+    ledger::LockOwnedAccount(c, ledger::PartyOwner(key));
+}
+
+frame::DeleteGuardResult PartyWindow::deleteGuard(db::Connection& c, qint64 key) {
+    if (cashParty())
+        return frame::DeleteRefusal{QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."),
+                                    QStringLiteral("Delete Validation"), true};
+    if (frame::DeleteGuardResult r = frame::ReferencesRefusal(c, QStringLiteral("gen_PartiesInfo"),
+                                                              QStringLiteral("PartyID"), key))
+        return r;
+    // The party's account as stored, counted on the delete's connection.
+    const db::RecordSet stored = c.query(
+        QStringLiteral("SELECT AccountNo, PartyTitle FROM gen_PartiesInfo WHERE PartyID = ?"),
+        {key});
+    if (stored.isEmpty() || stored.isNull(QStringLiteral("AccountNo")))
+        return std::nullopt;
+    const QString refusal = AccountInUseRefusal(c, stored.integer(QStringLiteral("AccountNo")),
+                                                stored.text(QStringLiteral("PartyTitle")));
     if (refusal.isEmpty())
-        return false;
-    ui::msgCritical(refusal, QStringLiteral("Delete Confirmation"), this);
-    return true;
+        return std::nullopt;
+    return frame::DeleteRefusal{refusal, frame::deleteRefusalTitle()};
 }
 
 void PartyWindow::deleteRecord(db::Connection& c, qint64 key) {

@@ -59,7 +59,11 @@ protected:
     QList<frame::Check> saveChecks() override;
     void startNew() override;
     bool refuseEdit() override;
-    bool refuseDelete(qint64 key) override;
+    // The party's account is locked before the party (its edit renames it, its delete removes
+    // it): a voucher line a save holds the account for is counted by the delete, and one still to
+    // come finds the account gone.
+    void lockBeforeRecord(db::Connection& c, qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

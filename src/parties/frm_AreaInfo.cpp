@@ -20,10 +20,13 @@ MasterDataForm::Options areaOptions() {
                      {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")},
                      {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
     o.master.parentColumn = QStringLiteral("RegionID");
-    // Its one delete check is its own: the sectors of the area.
+    // Its delete checks are its own: the sectors of the area, then the parties that name it
+    // (a party keeps the area it was entered in, whatever becomes of its sector).
     o.checkReferences = false;
     o.usedIn = {{QStringLiteral("gen_SectorInfo"), QStringLiteral("AreaID"),
-                 QStringLiteral("This Area is Used in Sector Information...")}};
+                 QStringLiteral("This Area is Used in Sector Information...")},
+                {QStringLiteral("gen_PartiesInfo"), QStringLiteral("AreaID"),
+                 QStringLiteral("This Area is Used in Parties Information...")}};
     o.master.saveScroll = {7, 6};
     return o;
 }

@@ -5,6 +5,7 @@
 #include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
 #include "ledger/OpenAccount.h"
 #include "parties/PartyRecords.h"
@@ -222,31 +223,32 @@ void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {
                   {frame::cleanText(txt_Name->text()), own});
 }
 
-bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
-    if (key == parties::kReceivableParties || key == parties::kPayableParties) {
-        ui::msgCritical(
+frame::DeleteGuardResult frm_PartyTypeInfo::deleteGuard(db::Connection& c, qint64 key) {
+    if (key == parties::kReceivableParties || key == parties::kPayableParties)
+        return frame::DeleteRefusal{
             QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted..."),
-            kTypeDeleteTitle, this);
-        return true;
-    }
-    if (refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
-                       QStringLiteral("This Party Type is Used in Parties Information...")))
-        return true;
+            kTypeDeleteTitle};
+    if (frame::DeleteGuardResult r = MasterDataForm::deleteGuard(c, key))
+        return r;
+    if (frame::DeleteGuardResult r = frame::UsedInRefusal(
+            c, QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
+            QStringLiteral("This Party Type is Used in Parties Information...")))
+        return r;
     // Only an account the delete takes along has children to ask about: a type without an account
     // of its own deletes no account.
-    qint64 own = 0;
-    if (!guarded(QStringLiteral("reading the account"),
-                 [&] { own = ownTypeAccount(db::current(), key); }))
-        return true;
-    return own > 0 &&
-           refuseWhenUsed(
-               QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), own,
-               QStringLiteral(
-                   "Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
+    const qint64 own = ownTypeAccount(c, key);
+    if (own <= 0)
+        return std::nullopt;
+    return frame::UsedInRefusal(
+        c, QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), own,
+        QStringLiteral("Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
 }
 
 void frm_PartyTypeInfo::deleteRecord(db::Connection& c, qint64 key) {
-    if (const qint64 own = ownTypeAccount(c, key); own > 0) {
+    // The type's own heading goes with it only while no other record names it.
+    const qint64 own = ownTypeAccount(c, key);
+    if (own > 0 &&
+        ledger::AccountNamingRecord(c, own, {"gen_PartyTypesInfo", "PartyTypeID", key}).isEmpty()) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {own});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {own});
     }

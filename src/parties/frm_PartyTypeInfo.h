@@ -30,7 +30,7 @@ protected:
     QList<frame::Check> saveChecks() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
 
 private:

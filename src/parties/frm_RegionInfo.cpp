@@ -24,8 +24,10 @@ TitleListForm::Design regionDesign() {
 
 frm_RegionInfo::frm_RegionInfo(QWidget* parent) : TitleListForm(regionDesign(), parent) {}
 
-bool frm_RegionInfo::refuseDelete(qint64 key) {
-    // Asked after the delete guard, whatever its rules say: an area never loses its region.
-    return refuseWhenUsed(QStringLiteral("gen_AreaInfo"), QStringLiteral("RegionID"), key,
-                          QStringLiteral("This Region is Used in Area Information..."));
+frame::DeleteGuardResult frm_RegionInfo::deleteGuard(db::Connection& c, qint64 key) {
+    if (frame::DeleteGuardResult r = TitleListForm::deleteGuard(c, key))
+        return r;
+    // Asked after the delete guard's rules, whatever they say: an area never loses its region.
+    return frame::UsedInRefusal(c, QStringLiteral("gen_AreaInfo"), QStringLiteral("RegionID"), key,
+                                QStringLiteral("This Region is Used in Area Information..."));
 }

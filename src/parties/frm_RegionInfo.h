@@ -10,5 +10,5 @@ public:
     explicit frm_RegionInfo(QWidget* parent = nullptr);
 
 protected:
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
 };

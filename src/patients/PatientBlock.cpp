@@ -2,6 +2,7 @@
 
 #include "frame/DataForm.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/NamedMasters.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -230,7 +231,8 @@ PatientDetails PatientBlock::details() const {
     d.phoneNo = value("PhoneNo").toString();
     d.address = value("Address").toString();
     if (panelCompany_)
-        d.panelCompanyId = panelCompany_->hasChoice() ? panelCompany_->boundId() : 0;
+        // The company chosen, or the one an old document keeps though it is discontinued.
+        d.panelCompanyId = frame::storedKeyOf(panelCompany_);
     return d;
 }
 
@@ -243,8 +245,15 @@ void PatientBlock::write(db::Connection& c, bool adding) {
         InsertPatient(c, id, details());
         return;
     }
+    // The patient the block looked up is held against another workstation's delete of him until
+    // the save ends; one deleted since is refused in words.
+    const qint64 id = number();
+    if (lookedUp_ && lookedUpId_ == id)
+        frame::HoldNamedMasters(
+            c, {{QStringLiteral("gen_PatientsInfo"), QStringLiteral("PatientID"), id,
+                 QStringLiteral("patient"), f_.dbc_Patient->currentText(), f_.txt_PatientID}});
     if (options_.editable || options_.writesBack)
-        writeBack(c, number());
+        writeBack(c, id);
 }
 
 void PatientBlock::writeBack(db::Connection& c, qint64 id) {

@@ -214,7 +214,7 @@ QList<frame::Check> PatientCardForm::saveChecks() {
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     // A card names a registered patient, whether it is saved or updated.
-    checks << Check{dbc_Accountof->hasChoice(),
+    checks << Check{chosen(dbc_Accountof),
                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
            << patient_->registeredCheck();
     return checks;

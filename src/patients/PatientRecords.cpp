@@ -75,8 +75,11 @@ void updateColumns(db::Connection& c, qint64 patientId, const QStringList& colum
 } // namespace
 
 qint64 GetNextPatientID(db::Connection& c) {
-    const QVariant max =
-        c.scalar(QStringLiteral("SELECT MAX(PatientID) AS MxVNo FROM gen_PatientsInfo"));
+    // Past every number ever given, a patient deleted since included, and past every patient's
+    // (one typed above the highest given).
+    const QVariant max = c.scalar(QStringLiteral(
+        "SELECT MAX(n) AS MxVNo FROM (SELECT MAX(PatientID) AS n FROM gen_PatientsInfo "
+        "UNION ALL SELECT MAX(HighestPatientID) FROM gen_PatientNumbers) m"));
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
@@ -120,6 +123,11 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
     c.execute(QStringLiteral("INSERT INTO gen_PatientsInfo (%1) VALUES (%2)")
                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               values);
+    // The number is given now: never again, whatever becomes of the patient. Under the patient
+    // numbers' lock, which every writer of a new patient holds; it goes with the next statement.
+    c.executeLater(QStringLiteral("UPDATE gen_PatientNumbers SET HighestPatientID = ? WHERE "
+                                  "HighestPatientID < ?"),
+                   {patientId, patientId});
 }
 
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details,
@@ -161,16 +169,26 @@ qint64 PatientReceiptCount(db::Connection& c, qint64 patientId) {
         .toLongLong();
 }
 
-void DeletePatient(db::Connection& c, qint64 patientId) {
-    // Checked again here, inside the delete's transaction: a receipt or a voucher line another
-    // workstation wrote since the question was asked still refuses the delete.
-    const QString references =
-        ReferencesMessage(c, kPatientTable, QStringLiteral("PatientID"), patientId);
-    if (!references.isEmpty())
-        throw db::SaveRefused(references);
+frame::DeleteGuardResult PatientDeleteRefusal(db::Connection& c, qint64 patientId) {
+    if (frame::DeleteGuardResult r =
+            frame::ReferencesRefusal(c, kPatientTable, QStringLiteral("PatientID"), patientId))
+        return r;
     if (PatientReceiptCount(c, patientId) > 0)
-        throw db::SaveRefused(QStringLiteral("This Patient ID is used in Hospital Vouchers..."),
-                              db::SaveRefused::Notice);
+        return frame::DeleteRefusal{
+            QStringLiteral("This Patient ID is used in Hospital Vouchers..."), {}, true};
+    // A medicine sold on his account names him by the text of his number, and would be his
+    // bill's again under a number given anew.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE "
+                                "LTRIM(TRIM(CustomerName), '0') = ?"),
+                 {QString::number(patientId)}, 0)
+            .toLongLong() > 0)
+        return frame::DeleteRefusal{
+            QStringLiteral("This Patient ID is used in Pharmacy Sale Vouchers..."),
+            frame::deleteRefusalTitle()};
+    return std::nullopt;
+}
+
+void DeletePatient(db::Connection& c, qint64 patientId) {
     c.execute(QStringLiteral("Delete From gen_PatientsInfo WHERE PatientID = ?"), {patientId});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/DeleteGuard.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -33,7 +35,8 @@ struct PatientDetails {
     std::optional<int> type;
 };
 
-// The highest PatientID of both types + 1; 1 for an empty table.
+// The next MR number: one past the highest ever given (gen_PatientNumbers: a deleted patient's
+// number is never given again) and the highest PatientID of both types; 1 for an empty table.
 qint64 GetNextPatientID(db::Connection& c);
 // Takes the lock of the patient numbers for the rest of the caller's transaction, then the next
 // number: two workstations saving a new patient at once never take the same one.
@@ -43,7 +46,7 @@ bool PatientExists(db::Connection& c, qint64 patientId);
 // Whether a patient of this type has this number (the no-patient row never).
 bool FindPatient(db::Connection& c, qint64 patientId, int type);
 // Inserts the row with LoginID the user's code and HostName this workstation; the entry time
-// takes its default.
+// takes its default. The number counts as given from then on (gen_PatientNumbers).
 void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // Updates the given columns of one patient; an audited update also writes ModifyID, then the
 // server time and this workstation in a second statement.
@@ -56,9 +59,13 @@ bool UpdateChangedPatientDetails(db::Connection& c, qint64 patientId, const Pati
                                  const PatientDetails& after);
 // The counter receipts (of any kind) naming the patient.
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId);
-// Deletes a patient inside the caller's transaction after checking, there, the tables that
-// refer to patients and the counter receipts; a patient still referred to is refused with
-// db::SaveRefused and nothing is deleted.
+// What keeps a patient from being deleted, counted on `c`: the tables that refer to patients
+// (TableRelationships), the counter receipts, then the pharmacy's documents made out to him by
+// his number (the counter sale's CustomerName, a text: "101", or typed with leading zeros or
+// blanks); nothing when nothing names him.
+frame::DeleteGuardResult PatientDeleteRefusal(db::Connection& c, qint64 patientId);
+// Deletes a patient inside the caller's transaction, which asked PatientDeleteRefusal under the
+// patient's lock first.
 void DeletePatient(db::Connection& c, qint64 patientId);
 
 } // namespace patients

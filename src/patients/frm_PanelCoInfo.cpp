@@ -79,7 +79,11 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
               .cell = {.row = 3, .above = true},
               .required = "Please Select a Valid Account Title",
               .title = repeated,
-              .lookup = {.entry = frame::Lookup::DetailAccounts}},
+              .lookup = {.entry = frame::Lookup::DetailAccounts},
+              // The company's receivable must be a Detail account in use: a stored one that is
+              // no longer (a heading, a discontinued account) counts as none, so that the panel
+              // bills never post to it.
+              .keepsUnlisted = false},
              {.input = Input::Check,
               .name = "chk_Discontinoue",
               .column = "Discontinue",

@@ -32,7 +32,8 @@ DataForm::Options patientFormOptions(bool general) {
     // Both registers obey the rights of the patients menu item.
     o.menuKey = QStringLiteral("mnuPatientInfo");
     o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances")};
-    o.checkReferences = true;
+    // The patients' own guard asks TableRelationships among its checks (PatientDeleteRefusal).
+    o.checkReferences = false;
     o.retryOnDuplicate = false;
     // The name list takes the patient just written.
     o.reloadCombosAfterSave = true;
@@ -227,10 +228,12 @@ PatientDetails detailsOf(const PatientForm& f, bool general) {
     d.nicNo = f.txt_NICNo->text();
     d.phoneNo = f.txt_Phone->text();
     d.address = f.txt_Address->text();
+    // The key each stores: a panel company or an employee since discontinued stays the
+    // patient's (0 without one).
     if (general)
-        d.panelCompanyId = f.dbc_PanelCompany->boundId();
+        d.panelCompanyId = frame::storedKeyOf(f.dbc_PanelCompany);
     else
-        d.employeeId = f.dbc_Employee->boundId();
+        d.employeeId = frame::storedKeyOf(f.dbc_Employee);
     return d;
 }
 
@@ -259,6 +262,10 @@ qint64 PatientForm::insertRecord(db::Connection& c) {
 void PatientForm::updateRecord(db::Connection& c, qint64 key) {
     // Always the patient shown, whatever number the box holds now.
     UpdatePatient(c, key, detailsOf(*this, kind_ == Kind::General));
+}
+
+frame::DeleteGuardResult PatientForm::deleteGuard(db::Connection& c, qint64 key) {
+    return PatientDeleteRefusal(c, key);
 }
 
 void PatientForm::deleteRecord(db::Connection& c, qint64 key) {

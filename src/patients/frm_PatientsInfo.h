@@ -50,6 +50,7 @@ private:
     // Auto Print after every save; without the print right the sheet is shown.
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
 
     Kind kind_;

@@ -404,7 +404,7 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
                 Check::Number,
                 Check::DateLimit,
                 Check::SessionStart,
-                {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
+                {chosen(dbc_Accountof), doctorMissing, dbc_Accountof},
                 {txt_Amount->value() > 0, amountMissing, txt_Amount}};
     }
     const double amount = txt_Amount->value();
@@ -412,8 +412,8 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     checks += QList<Check>{
-        {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
-        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
+        {chosen(dbc_Accountof), doctorMissing, dbc_Accountof},
+        {chosen(dbc_Receipt), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
     checks += amounts_->checks();
     checks +=
         QList<Check>{{amount > 0, amountMissing, txt_Amount},

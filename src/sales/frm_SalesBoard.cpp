@@ -8,7 +8,6 @@
 #include "inventory_posting/frm_SalesStyle1.h"
 #include "platform/db/Statement.h"
 #include "platform/login/LoginManager.h"
-#include "platform/ui/MessageBox.h"
 
 namespace sales {
 
@@ -48,7 +47,7 @@ public:
     void adjust(DataForm::Options& o) const override {
         PendingSale::adjust(o);
         o.updateDisablesMainWindow = true;
-        // The window asks for the administrator first, then the delete guard (refuseDelete).
+        // The window asks for the administrator first, then the delete guard (deleteGuard).
         o.checkReferences = false;
     }
     void declare(const inventory_posting::InventoryParts& parts) const override {
@@ -131,12 +130,12 @@ void frm_SalesBoard::startEdit() {
     ShowRecord();
 }
 
-bool frm_SalesBoard::refuseDelete(qint64 key) {
-    if (login::LoginManager::instance().UserCode() != 1) {
-        ui::msgInformation(QStringLiteral("Only the administrator can delete a net cash sale."));
-        return true;
-    }
-    return CheckReferences(QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), key);
+frame::DeleteGuardResult frm_SalesBoard::deleteGuard(db::Connection& c, qint64 key) {
+    if (login::LoginManager::instance().UserCode() != 1)
+        return frame::DeleteRefusal{
+            QStringLiteral("Only the administrator can delete a net cash sale."), {}, true};
+    return frame::ReferencesRefusal(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"),
+                                    key);
 }
 
 } // namespace sales

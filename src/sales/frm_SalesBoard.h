@@ -23,7 +23,7 @@ protected:
     db::Statement baseStatement() const override;
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     void startEdit() override;
-    bool refuseDelete(qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
 };
 
 // The net cash sale as a kind of inventory document.

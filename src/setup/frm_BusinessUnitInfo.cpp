@@ -28,6 +28,7 @@ MasterDataForm::Options unitOptions() {
     usedIn("Voucher", "BusinessUnitID", "This Business Unit is Used in Vouchers Information...");
     usedIn("data_SalesInfo", "BusinessUnitID",
            "This Business Unit is Used in Inventory Documents...");
+    usedIn("data_ReceiptsInfo", "BUID", "This Business Unit is Used in Receipt Book Vouchers...");
     usedIn("Employees", "BusinessUnitID", "This Business Unit is Used in Employees Information...");
     usedIn("data_EmpAdvanceInfo", "BusinessUnitID",
            "This Business Unit is Used in Employee Advances...");

@@ -226,9 +226,9 @@ void frm_AttendanceInfo::startEdit() {
 
 QList<frame::Check> frm_AttendanceInfo::saveChecks() {
     using frame::Check;
-    return {Check{dbc_Department->hasChoice(), QStringLiteral("Please Select The Department"),
+    return {Check{chosen(dbc_Department), QStringLiteral("Please Select The Department"),
                   dbc_Department, kSavingValidation},
-            Check{dbc_Employee->hasChoice(), QStringLiteral("Please Select The Employee Name"),
+            Check{chosen(dbc_Employee), QStringLiteral("Please Select The Employee Name"),
                   dbc_Employee, kSavingValidation},
             Check::Number, Check::Lines};
 }

@@ -466,7 +466,8 @@ void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
     kept.check();
     // The account follows the new name only while it is this employee's alone.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
-    if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty())
+    if (account > 0 &&
+        ledger::AccountNamingRecord(c, account, ledger::EmployeeOwner(key)).isEmpty())
         c.execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = ?"),
                   {frame::joinedText(txt_Title->text()), account});
 }
@@ -478,39 +479,65 @@ void frm_EmployeesInfo::saved(bool adding) {
     accountMoved_ = false;
 }
 
-bool frm_EmployeesInfo::refuseDelete(qint64 key) {
-    if (isAdministrator()) {
-        ui::msgInformation(QStringLiteral("Can Not Delete the Administrator Account."),
-                           QStringLiteral("Delete Validation"));
-        return true;
-    }
-    db::Connection& c = db::current();
-    const qint64 account = ui::leadingWhole(txt_AccountNo->text());
-    const auto refuse = [this](const QString& message) {
-        ui::msgCritical(message, QStringLiteral("Delete Confirmation"), this);
-        return true;
+namespace {
+
+// The documents that name an employee by his key, each with the words of its refusal, in the
+// order they are asked after his account's (the sales he made, his attendance, the receipts he
+// took the X-ray of, the follow-ups he operated, his dependants, his payrolls and advances).
+struct EmployeeUse {
+    const char* table;
+    const char* column;
+    const char* message;
+};
+constexpr EmployeeUse kEmployeeUses[] = {
+    {"data_SalesInfo", "EmployeeID", "This Employee is Used in System Vouchers..."},
+    {"data_AttendanceInfo", "EmployeeID", "This Employee is Used in Attendance Vouchers..."},
+    {"data_ReceiptsInfo", "XOpr",
+     "This Employee is Used as X-Ray Operator in Receipt Book Vouchers..."},
+    {"data_PatientFollowupInfo", "Operator",
+     "This Employee is Used as Operator in Follow Up Vouchers..."},
+    {"gen_PatientsInfo", "EmployeeID", "This Employee is Used in Patients Information..."},
+    {"data_EmpPayRollDetail", "EmployeeID", "This Employee is Used in Payroll Vouchers..."},
+    {"data_EmpAdvanceDetail", "EmployeeID", "This Employee is Used in Advance Vouchers..."},
+};
+
+} // namespace
+
+void frm_EmployeesInfo::lockBeforeRecord(db::Connection& c, qint64 key) {
+    ledger::LockOwnedAccount(c, ledger::EmployeeOwner(key));
+}
+
+frame::DeleteGuardResult frm_EmployeesInfo::deleteGuard(db::Connection& c, qint64 key) {
+    if (isAdministrator())
+        return frame::DeleteRefusal{QStringLiteral("Can Not Delete the Administrator Account."),
+                                    QStringLiteral("Delete Validation"), true};
+    const db::RecordSet stored = c.query(
+        QStringLiteral("SELECT AccountNo, EmployeeName FROM Employees WHERE EmployeeID = ?"),
+        {key});
+    const qint64 account = stored.isEmpty() ? 0 : stored.integer(QStringLiteral("AccountNo"));
+    const auto refusal = [](const QString& message) {
+        return frame::DeleteRefusal{message, frame::deleteRefusalTitle()};
     };
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"),
-                 {account}, 0)
-            .toLongLong() > 0)
-        return refuse(QStringLiteral("This Employee Account is Used in Accounts Vouchers..."));
+    if (frame::NamedIn(c, QStringLiteral("VoucherDetails"), QStringLiteral("AccountNo"), account))
+        return refusal(QStringLiteral("This Employee Account is Used in Accounts Vouchers..."));
     if (c.scalar(
              QStringLiteral(
                  "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"),
              {account}, 0)
             .toLongLong() > 0)
-        return refuse(QStringLiteral("Information.....!  This Employee Account (%1 - %2)  Have "
-                                     "Some Opening Balance. So! "
-                                     "Please First Delete its Opening Balance from Accounts "
-                                     "Opening Balances Form and Then "
-                                     "Try Again Later..... ")
-                          .arg(account)
-                          .arg(txt_Title->text().trimmed()));
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE EmployeeID = ?"), {key},
-                 0)
-            .toLongLong() > 0)
-        return refuse(QStringLiteral("This Employee is Used in System Vouchers..."));
-    return false;
+        return refusal(QStringLiteral("Information.....!  This Employee Account (%1 - %2)  Have "
+                                      "Some Opening Balance. So! "
+                                      "Please First Delete its Opening Balance from Accounts "
+                                      "Opening Balances Form and Then "
+                                      "Try Again Later..... ")
+                           .arg(account)
+                           .arg(stored.text(QStringLiteral("EmployeeName")).trimmed()));
+    for (const EmployeeUse& use : kEmployeeUses)
+        if (frame::DeleteGuardResult r =
+                frame::UsedInRefusal(c, QLatin1String(use.table), QLatin1String(use.column), key,
+                                     QLatin1String(use.message)))
+            return r;
+    return std::nullopt;
 }
 
 void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
@@ -523,7 +550,8 @@ void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
         login::checkEmployeeChange(c, acting, code.toLongLong());
     // The account goes with the employee only while no other record names it.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
-    if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty()) {
+    if (account > 0 &&
+        ledger::AccountNamingRecord(c, account, ledger::EmployeeOwner(key)).isEmpty()) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }

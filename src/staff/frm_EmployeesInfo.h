@@ -30,7 +30,9 @@ protected:
     QList<frame::Check> saveChecks() override;
     void startNew() override;
     bool refuseEdit() override;
-    bool refuseDelete(qint64 key) override;
+    // The employee's account before the employee, as the party's (PartyWindow::lockBeforeRecord).
+    void lockBeforeRecord(db::Connection& c, qint64 key) override;
+    frame::DeleteGuardResult deleteGuard(db::Connection& c, qint64 key) override;
     qint64 insertRecord(db::Connection& c) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;

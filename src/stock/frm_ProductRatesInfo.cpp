@@ -574,6 +574,9 @@ void frm_ProductRatesInfo::DeleteGridProduct(int row) {
             // holds while it writes lines of the product), so that nothing written since the
             // question is lost.
             db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), {product});
+            // And its row, which a save naming the product in its header holds too.
+            db::lockStoredRow(conn(), QStringLiteral("gen_ProductsInfo"),
+                              QStringLiteral("ProductID"), product, QStringLiteral("ProductID"));
             refused = refusal(conn(), critical);
             if (!refused.isEmpty()) {
                 tx.rollback();

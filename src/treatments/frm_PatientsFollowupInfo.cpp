@@ -240,7 +240,7 @@ QList<frame::Check> frm_PatientsFollowupInfo::saveChecks() {
     checks += patient_->checks();
     bool whole = false;
     const qint64 followupNo = txt_FollowupNo->text().trimmed().toLongLong(&whole);
-    checks << Check{dbc_Accountof->hasChoice(),
+    checks << Check{chosen(dbc_Accountof),
                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
            << Check{whole && followupNo > 0, QStringLiteral("Invalid or Missing Followup No..."),
                     txt_FollowupNo};

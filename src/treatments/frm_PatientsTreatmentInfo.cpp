@@ -109,7 +109,7 @@ QList<frame::Check> frm_PatientsTreatmentInfo::saveChecks() {
     using frame::Check;
     QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
     checks += patient_->checks();
-    checks << Check{dbc_Accountof->hasChoice(),
+    checks << Check{chosen(dbc_Accountof),
                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
            << Check{txt_TotalPackage->value() > 0,
                     QStringLiteral("Invalid or Missing Total Package"), txt_TotalPackage}

@@ -21,10 +21,7 @@ TEST_F(EarlierBills, AreBroughtForwardWithTheFiguresTheirDocumentsGive) {
     ASSERT_TRUE(folder.isValid());
     auto old = testsupport::openDatabaseOfVersion(kVersionBefore);
     ASSERT_EQ(db::storedSchemaVersion(*old), kVersionBefore);
-    old->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
-                                "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
-                 {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
-    old->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    testsupport::setBackupDeviceIn(*old, folder);
     old->execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
                                 "ChargesID = 9"));
     // The grid bill (no voucher): lines of the A.C / heater 1,100, the room day charges 400 and

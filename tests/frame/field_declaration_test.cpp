@@ -3,7 +3,8 @@
 // beside another, check boxes in a strip, a caption over its field), binds its look-up, and the
 // pattern checks the required fields in the order declared, refuses a repeated title and an
 // amount beyond the box's limit, writes back a locked flag as shown, carries a kept field over
-// to New, starts a cleared box with its text and keeps a stored key its list no longer offers.
+// to New, starts a cleared box with its text and keeps a stored key its list no longer offers
+// (never carried over to New, forgotten once the user edits the combo).
 #include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -258,6 +259,25 @@ TEST_F(FieldDeclaration, AStoredKeyTheListNoLongerOffersIsKeptUntilTheUserChoose
     ASSERT_EQ(f_->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(stored("GID"), ward_);
     EXPECT_EQ(stored("Discontinue"), 1);
+    // New, which carries the type over, is offered none: a new room must choose one.
+    QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
+    typeOver(f_->txt_Title, QStringLiteral("Ward Two"));
+    messages().clear();
+    save();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Room Type"));
+    messages().answerYes();
+    QTest::mouseClick(f_->cmd_Close, Qt::LeftButton);
+    f_->ShowKey(first);
+    // The user's own edit of the combo forgets the stored type: typed in and emptied, none.
+    messages().answerYes();
+    QTest::mouseClick(f_->cmd_Edit, Qt::LeftButton);
+    type->setFocus();
+    testsupport::keyClick(type, Qt::Key_W);
+    testsupport::keyClick(type, Qt::Key_Backspace);
+    messages().clear();
+    save();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Room Type"));
+    EXPECT_EQ(f_->FormMode(), DataForm::ModeEdit);
     // A type the user picks is stored.
     messages().answerYes();
     QTest::mouseClick(f_->cmd_Edit, Qt::LeftButton);

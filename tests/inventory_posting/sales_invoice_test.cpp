@@ -688,6 +688,37 @@ TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheS
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
+// An old invoice whose party was discontinued since is updated with its remarks changed: the
+// party stays its own, as the update found it; a new invoice is not offered the party.
+TEST_F(SalesInvoice, AnOldInvoiceKeepsItsPartyDiscontinuedSince) {
+    open();
+    startNew();
+    line(101, "2");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = shown();
+    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1 WHERE PartyID = ?"),
+                   {buyer});
+    delete f.data();
+    open();
+    f->ShowKey(id);
+    ASSERT_EQ(shown(), id);
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("seen again"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    db::RecordSet h = conn().query(
+        QStringLiteral("SELECT PartyID, Remarks FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), buyer);
+    EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("seen again"));
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    // New: the discontinued party is not carried over, its code refused as discontinued.
+    startNew();
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->hasChoice());
+}
+
 } // namespace
 
 namespace {

@@ -568,7 +568,8 @@ TEST_F(BookingWindow, APatientRemovedMeanwhileRefusesTheSaveAndTheRegisterKeepsI
                     {kBookedPatient});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));
+    EXPECT_EQ(messages().lastText(), QStringLiteral("The patient Sana Tariq was deleted at another "
+                                                    "workstation. Choose another patient."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(),
               1);

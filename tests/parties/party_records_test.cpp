@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -246,6 +247,51 @@ TEST_F(PartyRecords, TheAccountsUseKeepsThePartyAndADeleteTakesBalancesAccountAn
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {number}),
         0);
+}
+
+// A party's account goes with it only while nothing else names it: a second party on the same
+// account, a receipt type's income account or an account of the settings keeps it, with its
+// opening rows, for what names it.
+TEST_F(PartyRecords, ADeleteLeavesTheAccountAnotherRecordNames) {
+    struct Case {
+        const char* what;
+        std::function<void(qint64 account)> name;
+    };
+    const Case cases[] = {
+        {"a second party on it (of another code, as stored before)",
+         [&](qint64 account) {
+             conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
+                                           "AccountNo) VALUES (?, 'Clinic Annex', ?)"),
+                            {account + 500, account});
+         }},
+        {"a receipt type's income account",
+         [&](qint64 account) {
+             conn().execute(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
+                                           "ReceiptAccountNo, RDType) VALUES ('Clinic Fee', ?, 1)"),
+                            {account});
+         }},
+        {"the settings' sales account",
+         [&](qint64 account) {
+             writeSettings(QStringLiteral("UPDATE gen_AppConfig SET SalesAccount = ?"), {account});
+         }},
+    };
+    qint64 number = kClinicsControl;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id =
+            InsertParty(conn(), entry(QStringLiteral("Clinic"), clinics_, ++number), false, 1);
+        c.name(number);
+        DeleteParty(conn(), id);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}),
+            0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}),
+            1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                        {number}),
+                  1);
+    }
 }
 
 TEST_F(PartyRecords, TheCashSalePartyIsKnownByItsKeyOrItsName) {

@@ -3,10 +3,12 @@
 // edits that move the party, the delete guards, the cash sale party, the doctor's share and
 // visit account, the discontinued parties and the search window's choice.
 #include "Eventually.h"
+#include "OtherWorkstation.h"
 #include "PartyFixture.h"
 #include "SessionStart.h"
 #include "WindowDriving.h"
 
+#include "frame/NamedMasters.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "parties/PartyRecords.h"
@@ -334,6 +336,48 @@ TEST_F(PartyWindows, DeleteGuardsComeInOrderAndADeleteTakesTheZeroOpeningRow) {
               0);
     EXPECT_EQ(status(*w), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(w->cmd_Edit->isEnabled());
+}
+
+// A voucher line another workstation saves on the party's account while the party is deleted:
+// the delete takes the account's lock before it counts the lines, waits for the save, finds its
+// line and keeps the party and the account. 20 times over.
+TEST_F(PartyWindows, AVoucherLineSavedOnTheAccountDuringTheDeleteKeepsTheParty) {
+    auto* w = open(parties::kReceivableKind);
+    chooseSector(w, QStringLiteral("Clinics"));
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE(run);
+        const qint64 account = kClinicsControl + run;
+        const qint64 id =
+            party(QStringLiteral("Guarded %1").arg(run), 1, clinics_, account, kClinicsControl);
+        w->ShowKey(id);
+        ASSERT_EQ(w->navigation().currentKey, id);
+        messages().clear();
+        messages().answerYes();
+        const QString other = testsupport::actAfterAnotherWrites(
+            conn(),
+            [&](db::Connection& c) {
+                // As a voucher's save names the account on a line: held, then written.
+                frame::HoldNamedMasters(c,
+                                        {{QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+                                          account, QStringLiteral("account"), QString()}});
+                const qint64 voucher = c.insertReturningId(
+                    QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) "
+                                   "VALUES (?, ?, 1)"),
+                    {QStringLiteral("JV-%1").arg(run), gDailyDate}, QStringLiteral("VoucherID"));
+                c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, "
+                                         "Amount, DrOrCr) VALUES (?, ?, 5, 'Dr')"),
+                          {voucher, account});
+            },
+            [&] { click(w->cmd_Delete); });
+        EXPECT_EQ(other, QString());
+        EXPECT_EQ(messages().lastText(), parties::kAccountInVouchers);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}),
+            1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}),
+            1);
+    }
 }
 
 TEST_F(PartyWindows,

@@ -508,10 +508,7 @@ TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBal
     ASSERT_TRUE(folder.isValid());
     auto old = testsupport::openDatabaseOfVersion(kVersionBefore);
     ASSERT_EQ(db::storedSchemaVersion(*old), kVersionBefore);
-    old->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
-                                "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
-                 {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
-    old->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    testsupport::setBackupDeviceIn(*old, folder);
     for (const auto& [id, name] :
          {std::pair<qint64, const char*>{0, "Zero"}, {2, "Asad"}, {3, "Bano"}, {4, "Chaudhry"}})
         old->execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, "

@@ -11,6 +11,8 @@
 #include "patients/PatientRecords.h"
 #include "patients/frm_PatientsInfo.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaForward.h"
+#include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -26,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -159,10 +162,44 @@ TEST_F(PatientTest, BothTypesShareOneNumberSequence) {
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("59"));
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
 
-    // Deleting the highest lets its number be taken again.
+    // Deleting the highest never lets its number be given again: the next patient is 60.
     owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = 59"));
-    EXPECT_EQ(patients::GetNextPatientID(conn()), 59);
+    EXPECT_EQ(patients::GetNextPatientID(conn()), 60);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("60"));
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     f->close();
+}
+
+// A database of the version before numbers were kept, brought forward: no number its rows still
+// name is given again, a patient deleted then included (a receipt, a voucher line, a pharmacy
+// sale typed with a leading zero name him).
+TEST_F(PatientTest, ADatabaseBroughtForwardGivesNoNumberItsRowsStillName) {
+    constexpr int kVersionBefore = 13;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto old = testsupport::openDatabaseOfVersion(kVersionBefore);
+    ASSERT_EQ(db::storedSchemaVersion(*old), kVersionBefore);
+    testsupport::setBackupDeviceIn(*old, folder);
+    old->execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES "
+                                "(5, 'Registered')"));
+    // Patients 9, 11 and 12 were deleted before; 99 is a customer's name, no number.
+    for (const char* insert :
+         {"INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, Type) VALUES (1, 9, 'REC')",
+          "INSERT INTO VoucherDetails (AccountNo, Amount, DrOrCr, PatientID) VALUES (110001, 5, "
+          "'Dr', 11)",
+          "INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName) VALUES (1, 'SALES', ' 012')",
+          "INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName) VALUES (2, 'SALES', "
+          "'Walk-in 99')"})
+        old->execute(QLatin1String(insert));
+    const db::SchemaForward forward = db::bringSchemaForward(*old, testsupport::databaseDir());
+    ASSERT_EQ(forward.refusal, QString());
+    EXPECT_EQ(forward.from, kVersionBefore);
+    EXPECT_EQ(
+        old->scalar(QStringLiteral("SELECT HighestPatientID FROM gen_PatientNumbers")).toInt(), 12);
+    EXPECT_EQ(patients::GetNextPatientID(*old), 13);
+    testsupport::dropDatabase(std::move(old));
 }
 
 TEST_F(PatientTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {

@@ -2,6 +2,7 @@
 // the numbering of the two series, the save with its posting and log, the refused posting, the
 // update into the same vouchers, the delete in its order, the bill link, the edit locks and the
 // patient's open admission. The whole ledger is checked after every write.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "Readability.h"
 #include "ReceiptBookFixture.h"
@@ -663,6 +664,69 @@ TEST_F(ReceiptBookTest, AReceiptOfAClosedSessionIsNeitherChangedNorDeleted) {
     EXPECT_EQ(logActions(id), QList<int>{0});
     expectLedgerSound();
     EXPECT_EQ(testsupport::carriedApart(conn()), QString());
+}
+
+// A doctor deleted at another workstation after the book listed him refuses the save in words:
+// no receipt naming nobody, no voucher.
+TEST_F(ReceiptBookTest, ADoctorDeletedMeanwhileRefusesTheSaveInWords) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"), QString());
+    f->dbc_Accountof->setBoundText(QString::number(otherDoctor));
+    ASSERT_TRUE(f->dbc_Accountof->hasChoice());
+    testsupport::OtherWorkstation elsewhere(conn().settings(), [&](db::Connection& c) {
+        c.execute(QStringLiteral("DELETE FROM gen_PartiesInfo WHERE PartyID = ?"), {otherDoctor});
+    });
+    ASSERT_EQ(elsewhere.join(), QString());
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("The doctor Dr. Omar Latif was deleted at "
+                                                    "another workstation. Choose another doctor."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(f->dbc_Accountof->hasChoice());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+}
+
+// Discontinued means not offered to a new receipt, never taken from an old one: its doctor, type
+// and shift stay through an update that changes nothing and one that changes the remarks alone.
+TEST_F(ReceiptBookTest, AnOldReceiptKeepsTheDoctorTypeAndShiftDiscontinuedSince) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"), QString());
+    const qint64 id = save(f);
+    const auto masters = [&] {
+        const db::RecordSet r = receipt(id);
+        return QStringList{r.text(QStringLiteral("PartyID")),
+                           r.text(QStringLiteral("ReceiptTypeID")),
+                           r.text(QStringLiteral("ShiftID"))};
+    };
+    const QStringList before = masters();
+    ASSERT_EQ(before, (QStringList{QString::number(doctor), QString::number(shareType),
+                                   QString::number(shift)}));
+    owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1 WHERE PartyID = ?"),
+                    {doctor});
+    owner().execute(QStringLiteral("UPDATE gen_ReceiptTypesInfo SET Discontinue = 1 WHERE "
+                                   "ReceiptTypeID = ?"),
+                    {shareType});
+    owner().execute(QStringLiteral("UPDATE gen_ShiftInfo SET Discontinue = 1 WHERE ShiftID = ?"),
+                    {shift});
+    delete f;
+    f = open();
+    f->ShowKey(id);
+    ASSERT_EQ(f->navigation().currentKey, id);
+    EXPECT_FALSE(f->dbc_Accountof->hasChoice());
+    for (const bool remarks : {false, true}) {
+        SCOPED_TRACE(remarks ? "the remarks changed" : "nothing changed");
+        messages().answerYes();
+        click(f->cmd_Edit);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+        if (remarks) {
+            f->txt_Remarks->setFocus();
+            f->txt_Remarks->selectAll();
+            testsupport::keyClicks(f->txt_Remarks, QStringLiteral("seen again"));
+        }
+        save(f);
+        EXPECT_EQ(masters(), before);
+    }
+    EXPECT_EQ(receipt(id).text(QStringLiteral("Remarks")), QStringLiteral("seen again"));
 }
 
 } // namespace

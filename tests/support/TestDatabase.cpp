@@ -810,6 +810,13 @@ std::unique_ptr<db::Connection> openDatabaseOfVersion(int version) {
     return c;
 }
 
+void setBackupDeviceIn(db::Connection& c, const QTemporaryDir& folder) {
+    c.execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
+                             "VALUES ('Hospitalbk', 'disk', ?)"),
+              {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
+    c.execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+}
+
 QString databaseFilesOfVersion(int version, const QTemporaryDir& into) {
     return filesOfVersion(databaseDir(), version, into);
 }

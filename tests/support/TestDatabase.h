@@ -115,6 +115,9 @@ std::unique_ptr<db::Connection> openDatabaseBeforeVersions();
 // PostgreSQL built as openEmptyDatabase's, the workstations' role then given its rights, and
 // connected as the owner.
 std::unique_ptr<db::Connection> openDatabaseOfVersion(int version);
+// The program's backup device, a file in `folder`, set on `c` as the program's backup alias: where
+// bringing the database forward writes its copy before the first step.
+void setBackupDeviceIn(db::Connection& c, const QTemporaryDir& folder);
 // The folder of the delivered files of schema version `version` (below the delivered one) put
 // together in `into`, as openDatabaseOfVersion builds from: the server wizard's database folder
 // of a program of that version. Throws DbError.

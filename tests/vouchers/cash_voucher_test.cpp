@@ -119,6 +119,35 @@ TEST_F(CashVoucherTest, ALineTheLedgerRefusesIsNamedByItsPlaceAndTheVouchersNumb
     w->Close();
 }
 
+// An account a line names, deleted at another workstation after it was listed, refuses the save
+// in words (held inside the save, as the chart's delete holds its row): no line on no account.
+TEST_F(CashVoucherTest, ALinesAccountDeletedMeanwhileRefusesTheSaveInWords) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    addLine(w, kRent, "10");
+    addLine(w, kAlpha, "20");
+    ASSERT_EQ(w->voucherLines()->count(), 2) << messages().lastText().toStdString();
+    const QString title =
+        conn()
+            .scalar(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"),
+                    {kAlpha})
+            .toString();
+    testsupport::OtherWorkstation elsewhere(conn().settings(), [&](db::Connection& c) {
+        c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {kAlpha});
+    });
+    ASSERT_EQ(elsewhere.join(), QString());
+    messages().clear();
+    click(w->cmd_New);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("The account %1 was deleted at another workstation. "
+                                         "Choose another account.")
+                              .arg(title)});
+    EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), 0);
+    messages().answerYes();
+    w->Close();
+}
+
 // The number is taken again inside the save: a serial stored elsewhere after New moves this one
 // on, and the remarks New proposed name the serial stored. The series is shared with postings.
 TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
