@@ -1190,8 +1190,13 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
         messages().answerYes();
         EXPECT_TRUE(main_->close());
         ASSERT_EQ(messages().texts().size(), 2);
-        EXPECT_EQ(messages().texts().at(1),
+        // What to do follows on a line of its own where the user can do something.
+        const QString failed = messages().texts().at(1);
+        EXPECT_EQ(failed.section(QLatin1Char('\n'), 0, 0),
                   QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason);
+        EXPECT_EQ(failed.contains(QLatin1Char('\n')),
+                  c.path == missing + QStringLiteral("/Hospitalbk.BAK"))
+            << failed.toStdString();
         EXPECT_EQ(messages().messages().at(1).icon, ui::MessageIcon::Critical);
         EXPECT_EQ(ended_, 1);
         EXPECT_FALSE(main_->isVisible());

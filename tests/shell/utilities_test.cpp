@@ -7,6 +7,7 @@
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
 #include "platform/db/Backup.h"
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/Connection.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -154,21 +156,26 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
 
 // The device's path is a row of the database: a backup goes only to the device's own file, and
 // over a file there only when it is a backup of this database. Anything else is refused, naming
-// the path, and stays as it was (the exit backup takes the same way).
+// the path, and stays as it was (the exit backup takes the same way); the failure says what to do
+// where the user can, and done as it says, the next backup is written.
 TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase) {
     const QByteArray profile = "export PATH=$HOME/bin:$PATH\n";
     struct Case {
         const char* name;
         QString file;   // the device's path, in the test's folder
         QString reason; // in the failure, after the path is put in
+        QString wayOn;  // after it, on a line of its own; %2 the path moved aside
     };
     const Case cases[] = {
+        // Only the owner of the schema can name the device's file anew.
         {"a file of the user's", QStringLiteral(".bashrc"),
          QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file "
                         "Hospitalbk.BAK: no backup "
-                        "is written there.")},
+                        "is written there."),
+         QString()},
         {"the device's name over a file that is no backup", QStringLiteral("Hospitalbk.BAK"),
-         QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")},
+         QStringLiteral("The file %1 is not a backup of this database: it was left as it is."),
+         QStringLiteral("Move it aside, so that the next backup writes a new file:\nmv %1 %2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,14 +186,82 @@ TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase)
         f.close();
         messages().clear();
         EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
-        EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Backup of Accounts Data Base Failed: ") +
-                              c.reason.arg(path)});
+        const QString aside = dir_.filePath(QStringLiteral("Hospitalbk-other.BAK"));
+        EXPECT_EQ(
+            messages().texts(),
+            QStringList{
+                QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason.arg(path) +
+                (c.wayOn.isEmpty() ? QString() : QLatin1Char('\n') + c.wayOn.arg(path, aside))});
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), profile);
         f.close();
+        if (!c.wayOn.isEmpty()) {
+            const QString command = messages().lastText().section(QLatin1Char('\n'), -1);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {QStringLiteral("-c"), command}),
+                      0);
+            messages().clear();
+            EXPECT_TRUE(BackUpDatabase(DefaultDatabaseName()))
+                << messages().texts().join(QLatin1Char('|')).toStdString();
+            QFile moved(aside);
+            ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(moved.readAll(), profile);
+            EXPECT_TRUE(db::isBackupOfThisDatabase(conn(), path));
+            QFile::remove(aside);
+        }
         QFile::remove(path);
     }
+}
+
+// The settings name a backup device the database does not have: the failure names the devices it
+// has and the setting that names one, for a user who may change it; another is told to ask one
+// who may. Set there, the next backup is written.
+TEST_F(Utilities, ABackupToADeviceTheDatabaseLacksNamesTheSettingAndTheDevices) {
+    const QString path = useDevice();
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Nowhere'"));
+    ASSERT_TRUE(LoadApplicationSettings());
+    testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                             QStringLiteral("EDIT"));
+    messages().clear();
+    EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "Backup of Accounts Data Base Failed: The backup device \"Nowhere\" is not "
+                  "defined.\nSet \"Backup File Name\" in Utilities > Application Configuration > "
+                  "System Configuration to one of this database's devices: Hospitalbk.")});
+
+    // A clerk who may not edit the settings is sent to one who may.
+    {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                                 QStringLiteral("ADD NEW, PRINT"));
+        messages().clear();
+        EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
+        EXPECT_TRUE(messages().lastText().endsWith(QStringLiteral(
+            "\nAsk a user with the right to edit Utilities > Application Configuration to set "
+            "\"Backup File Name\" in its System Configuration to one of this database's "
+            "devices: Hospitalbk.")))
+            << messages().lastText().toStdString();
+    }
+
+    testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                             QStringLiteral("EDIT"));
+    std::unique_ptr<QWidget> settings(
+        frame::CreateRegisteredWindow(QStringLiteral("frm_ApplicationConfiguration")));
+    ASSERT_NE(settings, nullptr);
+    settings->show();
+    auto* box = settings->findChild<QLineEdit*>(QStringLiteral("txt_BackupAlias"));
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    testsupport::keyClicks(box, QStringLiteral("Hospitalbk"));
+    auto* ok = settings->findChild<QPushButton*>(QStringLiteral("cmd_Ok"));
+    ASSERT_NE(ok, nullptr);
+    messages().clear();
+    ok->click();
+    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospitalbk"))
+        << messages().texts().join('|').toStdString();
+    messages().clear();
+    EXPECT_TRUE(BackUpDatabase(DefaultDatabaseName()))
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
 // ---- restore window ----------------------------------------------------------------------
@@ -344,10 +419,11 @@ TEST_F(Utilities, ARestoredBackupOfAnotherFolderLeavesTheBackupsWhereTheyBelong)
     owner().execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {otherFile});
     messages().clear();
     EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("Backup of Accounts Data Base Failed: The file %1 is not "
-                                         "a backup of this database: it was left as it is.")
-                              .arg(otherFile)});
+    EXPECT_TRUE(messages().lastText().startsWith(
+        QStringLiteral("Backup of Accounts Data Base Failed: The file %1 is not a backup of this "
+                       "database: it was left as it is.\nMove it aside")
+            .arg(otherFile)))
+        << messages().lastText().toStdString();
     EXPECT_EQ(bytes(otherFile), otherBackup);
 }
 
