@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -604,10 +605,26 @@ TEST_F(Utilities, RestoreRefusesWhileAnotherWorkstationIsConnected) {
     ASSERT_EQ(messages().messages().size(), 2);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Error"));
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Error# ")));
-    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("\r\n\r\n") + db::restoreBusyText()));
+    // The workstation is named as the server knows it, and what to do there.
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error# -1\r\n\r\nOther workstations are using the database: %1 "
+                             "(logged in as %2, through the server's own socket).\r\nEnd the "
+                             "program Hospital on each of them (logging off is not enough: its "
+                             "login window keeps the connection), then restore again.")
+                  .arg(QSysInfo::machineHostName().left(60), other.settings().user.isEmpty()
+                                                                 ? testsupport::workstationsRole()
+                                                                 : other.settings().user));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(regions(), rows);
+
+    // The program ended there: the restore goes on.
+    other.close();
+    messages().clear();
+    messages().answerYes();
+    w->cmd_Restore->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"))
+        << messages().texts().join('|').toStdString();
+    EXPECT_EQ(regions(), rows - 1);
 }
 
 // PostgreSQL: a user logged in with the workstations' role restores as the database's owner,
