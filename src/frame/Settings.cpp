@@ -277,9 +277,11 @@ QString ConfiguredAccountMissing(const QString& text) {
                           "\nIt Was Set At Another Workstation After This One Loaded Its "
                           "Settings: Log Off (General > Log Off, Ctrl+L), Log On Again And Save "
                           "Again.");
-    const qint64 user = login::LoginManager::instance().UserCode();
-    const bool mayEdit = GetFormRights(QStringLiteral("mnuUtilApplications"), user)
-                             .contains(QLatin1String("EDIT"), Qt::CaseInsensitive);
+    // Without a connection (nobody logged on) there are no rights to read: where it is set.
+    const bool connected = db::gConnection && db::gConnection->isOpen();
+    const bool mayEdit = !connected || GetFormRights(QStringLiteral("mnuUtilApplications"),
+                                                     login::LoginManager::instance().UserCode())
+                                           .contains(QLatin1String("EDIT"), Qt::CaseInsensitive);
     return text +
            (mayEdit ? QStringLiteral("\nSet It In Utilities > Application Configuration > Accounts "
                                      "Configuration.")

@@ -533,8 +533,27 @@ bool frm_Main::CloseChildWindows(const QWidget* except) {
     for (const QPointer<QMdiSubWindow>& s : subs) {
         if (!s || !s->isVisible())
             continue;
-        if (!s->close())
+        const quint64 said = ui::messageBoxesShown();
+        if (s->close())
+            continue;
+        // The window that holds the close is the one the user turns to: in front, not minimized,
+        // and it says why. One that refused without a word is named here, never nothing.
+        if (!s)
             return false;
+        if (s->isMinimized())
+            s->showNormal();
+        mdiArea_->setActiveSubWindow(s);
+        s->raise();
+        if (ui::messageBoxesShown() == said) {
+            const QWidget* form = ui::childForm(s);
+            const QString title = (form ? form->windowTitle() : s->windowTitle()).trimmed();
+            ui::msgInformation(
+                QStringLiteral("The Window \"%1\" Did Not Close.\nFinish Or Cancel What It "
+                               "Holds, Close It, Then Try Again.")
+                    .arg(title.isEmpty() ? (form ? form->objectName() : s->objectName()) : title),
+                QString(), this);
+        }
+        return false;
     }
     return true;
 }

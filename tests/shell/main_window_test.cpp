@@ -115,6 +115,8 @@ public:
     bool prerequisitesMissing = false;
     // An entry under way, refused as the data windows refuse it.
     bool entering = false;
+    // Refuses to close and says nothing.
+    bool refusesSilently = false;
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -130,6 +132,10 @@ protected:
         }
         if (formcycle::refuseCloseWhileEntering(e, entering, this, QString()))
             return;
+        if (refusesSilently) {
+            e->ignore();
+            return;
+        }
         e->accept();
     }
 };
@@ -1119,6 +1125,49 @@ TEST_F(MainWindow, AnExitRefusedByAWindowWithAnEntryNamesIt) {
     EXPECT_EQ(openWindows(), QStringList{"frm_RegionInfo"});
     EXPECT_TRUE(main_->isVisible());
     EXPECT_EQ(ended_, 0);
+}
+
+// A window that refuses to close without a word holds the shut down: it comes to the front,
+// minimized or behind another, and the shut down names it; closed, the next shut down asks and
+// ends as usual.
+TEST_F(MainWindow, AShutDownHeldByAWindowThatSaysNothingNamesItAndBringsItForward) {
+    const QString backup = useBackupDevice();
+    StandInWindow* region = nullptr;
+    registerWindows({"frm_RegionInfo"}, [&](StandInWindow* w) {
+        w->refusesSilently = true;
+        w->setWindowTitle(QStringLiteral("Region Information"));
+        region = w;
+    });
+    registerWindows({"frm_AreaInfo"});
+    openMainForAdministrator();
+    choose("mnuGeneralRegion");
+    choose("mnuGeneralArea");
+    ASSERT_NE(region, nullptr);
+    ui::childFrame(region)->showMinimized();
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Ctrl+W" : "the menu");
+        messages().clear();
+        if (byKey)
+            testsupport::keyClick(main_, Qt::Key_W, Qt::ControlModifier);
+        else
+            choose("mnu_General_ShutDown");
+        EXPECT_EQ(messages().texts(),
+                  QStringList{"The Window \"Region Information\" Did Not Close.\nFinish Or "
+                              "Cancel What It Holds, Close It, Then Try Again."});
+        QMdiSubWindow* frame = ui::childFrame(region);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+        EXPECT_EQ(ended_, 0);
+        EXPECT_TRUE(main_->isVisible());
+    }
+    region->refusesSilently = false;
+    messages().clear();
+    messages().answerYes();
+    choose("mnu_General_ShutDown");
+    EXPECT_EQ(messages().texts().value(0), QStringLiteral("Are You Sure You Want to Exit....."));
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(QFile::exists(backup));
 }
 
 TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEnds) {
