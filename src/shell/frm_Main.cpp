@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -42,7 +43,9 @@ namespace {
 
 frm_Main* gInstance = nullptr;
 
-const char* const kStatusText = "Medivane - Hospital Management and Accounting";
+// The first panel tells how the menu opens from the keyboard: its top menus have no Alt key of
+// their own (the windows' fields and buttons take the letters).
+const char* const kStatusText = "Menu: Alt or F10, then the arrow keys and Enter";
 
 QLocale english() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
@@ -114,6 +117,15 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     setMenuBar(SmartMenu);
     connect(SmartMenu, &menu::KeyedMenuBar::itemChosen, this,
             [this](const QString& key) { dispatcher_.MenuItemChosen(key); });
+    // F10 opens the first menu, as Alt alone does.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (QAction* a : SmartMenu->actions())
+            if (a->isVisible() && a->isEnabled() && a->menu()) {
+                SmartMenu->setActiveAction(a);
+                return;
+            }
+    });
 
     mdiArea_ = ui::make<QMdiArea>(this, "mdiArea");
     // Closing a child brings back the one that was active before it.

@@ -1,6 +1,7 @@
 // The main window driven offscreen: start-up with the login component, the first activation,
 // the menu and toolbar dispatch with its variants and rights, log off, exit with the backup, and
 // the small windows of the shell.
+#include "Eventually.h"
 #include "Keyboard.h"
 #include "TestDatabase.h"
 
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -423,7 +425,16 @@ TEST_F(MainWindow, BackgroundIsMainJpgWhenTheApplicationFolderHasOne) {
 
 TEST_F(MainWindow, StatusBarPanels) {
     openMain();
-    EXPECT_FALSE(main_->panelText(1).isEmpty());
+    // The first panel says how the menu opens from the keyboard, and F10 opens it.
+    EXPECT_EQ(main_->panelText(1),
+              QStringLiteral("Menu: Alt or F10, then the arrow keys and Enter"));
+    testsupport::keyClick(main_, Qt::Key_F10);
+    QMenuBar* bar = main_->menuBar();
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("General"));
+    ASSERT_NE(bar->activeAction()->menu(), nullptr);
+    EXPECT_EVENTUALLY(bar->activeAction() && bar->activeAction()->menu()->isVisible());
+    bar->activeAction()->menu()->close();
     EXPECT_EQ(main_->panelText(2),
               QLocale(QLocale::English).toString(QDate::currentDate(), "dddd, dd MMMM, yyyy"));
     EXPECT_FALSE(main_->panelText(3).isEmpty());
