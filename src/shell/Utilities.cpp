@@ -260,6 +260,12 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
     connect(Dir, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { openFolder(folders_->filePath(index)); });
     connect(txt_extension, &QLineEdit::textChanged, this, &frm_RestoreDB::refreshFiles);
+    // The current file is shown chosen, also where the keys reached it (the list's first, as the
+    // Tab into the list makes it current).
+    connect(File, &QListWidget::currentItemChanged, this, [](QListWidgetItem* now) {
+        if (now)
+            now->setSelected(true);
+    });
     connect(cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
@@ -329,8 +335,9 @@ void frm_RestoreDB::refreshFiles() {
 void frm_RestoreDB::restore() {
     if (!cmd_Restore->isEnabled())
         return;
+    // The file the list shows as its current one is the one chosen, by a click or the keys.
     QListWidgetItem* chosen = File->currentItem();
-    if (!chosen || !chosen->isSelected()) {
+    if (!chosen) {
         ui::msgInformation(QStringLiteral("Please Select Backup File to Restore."),
                            QStringLiteral("Backup Validation"));
         return;

@@ -490,6 +490,29 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
     }
 }
 
+// The file is chosen by the keyboard alone: Tab from the folders reaches the file list, Down
+// takes its first file (the one the list shows highlighted), and Restore asks about that file.
+TEST_F(Utilities, TheRestoreWindowsFileIsChosenByTabAndDown) {
+    const QString path = useDevice();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    auto w = restoreWindow();
+    QApplication::setActiveWindow(w.get());
+    w->Dir->setFocus();
+    testsupport::keyClick(w->Dir, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->File);
+    testsupport::keyClick(w->File, Qt::Key_Down);
+    ASSERT_NE(w->File->currentItem(), nullptr);
+    EXPECT_EQ(w->File->currentItem()->text(), QFileInfo(path).fileName());
+    messages().clear();
+    messages().answerNo();
+    w->cmd_Restore->click();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("The database %1 will be replaced by the backup %2. "
+                                         "Everything entered since that backup is lost. Restore "
+                                         "now?")
+                              .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path))});
+}
+
 // A backup that gives a user other rights than this database restores with this database's,
 // and the window names whose: the administrator is asked whether to take the backup's instead (a
 // database lost whole), and his Yes restores it once more with them; any other user is told that
