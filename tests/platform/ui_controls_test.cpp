@@ -459,6 +459,29 @@ TEST_F(DataComboTest, BoundTextChoosesByKeyAndSearchListsAreAskedFor) {
     testsupport::keyClick(combo, Qt::Key_Return); // a choice: no search list
     EXPECT_EQ(spy.count(), 2);
 
+    // A name typed whole takes its entry without the list: that Enter is the one the list's
+    // choice would have taken, so the focus stays, and the next Enter moves on (under the
+    // window's keyboard rules), as after a choice in the list.
+    ui::KeyboardRules::install(&window);
+    combo->clearChoice();
+    combo->setFocus();
+    const QString name = combo->itemText(1);
+    testsupport::keyClicks(combo, name.toLower());
+    testsupport::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 2) << "no list for a whole name";
+    EXPECT_TRUE(combo->hasChoice());
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(combo->currentText(), name);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    testsupport::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    // A start of a name still asks for the list.
+    combo->clearChoice();
+    combo->setFocus();
+    testsupport::keyClicks(combo, name.left(2));
+    testsupport::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 3);
+
     // Typed text that names no item is emptied when the combo loses the focus.
     combo->clearChoice();
     combo->setFocus();
