@@ -561,6 +561,15 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         FillParentAccounts();
         ShowRecord();
         BuildAccountTree(number);
+        // The tree keeps the heading the account was made under, so that the next New adds the
+        // next account there; the fields show the highest account, as after every new save.
+        if (QTreeWidgetItem* made = nodeOf(number); made && made->parent()) {
+            const QSignalBlocker block(TV);
+            treeGuard_ = true;
+            TV->setCurrentItem(made->parent());
+            TV->scrollToItem(made);
+            treeGuard_ = false;
+        }
         SetFieldState(FieldsBrowse);
         backToTree();
     } catch (const std::exception& e) {

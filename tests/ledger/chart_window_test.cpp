@@ -600,13 +600,20 @@ TEST_F(ChartWindow, ASaveKeepsTheOpenBranchesAndTheSavedAccountInView) {
     for (qint64 opened : {100000, 500000})
         EXPECT_TRUE(f->nodeOf(opened)->isExpanded()) << opened;
     EXPECT_FALSE(f->nodeOf(400000)->isExpanded());
-    // A new account: the highest account of the browse set is shown and selected, the new one
-    // in view under its heading.
+    // A new account: the highest account of the browse set is shown, the new one in view under
+    // its heading, which the tree keeps: the next New adds the next account under it.
     ASSERT_EQ(addUnder(f, 120000, QStringLiteral("Staff Receivable")), QStringLiteral("120002"));
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
-    EXPECT_EQ(f->TV->currentItem(), f->nodeOf(700000));
+    EXPECT_EQ(f->TV->currentItem(), f->nodeOf(120000));
     EXPECT_TRUE(f->nodeOf(120000)->isExpanded());
     EXPECT_TRUE(f->nodeOf(500000)->isExpanded());
+    f->cmd_New->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew)
+        << messages().lastText().toStdString();
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("120003"));
+    EXPECT_EQ(f->dbc_Parent->BoundText(), QStringLiteral("120000"));
+    messages().answerYes();
+    f->cmd_Close->click();
     f->close();
 }
 
