@@ -136,14 +136,44 @@ SELECT
 FROM data_ReceiptsInfo r
 WHERE r.PatientID > 1 AND r.ReceiptID > 0;
 
+-- The ledger voucher lines that count for the patient they name (a bank voucher's typed lines),
+-- each on its own side: a 'Cr' line is money he paid (a bank or cash receipt from him, his
+-- Credit), a 'Dr' line money paid to him (a refund, his Debit). Left out: the lines of no
+-- patient (1), the bank's own line of a bank voucher (on the voucher's bank account: the other
+-- side of a typed line, which names him too when each entry has its counter line, and never
+-- when the voucher has one net line), and the two vouchers of a panel bill, whose claim and
+-- settlement are the panel company's, not the patient's payments. Read per patient through the
+-- lines' patient index.
+CREATE VIEW vw_PatientVoucherLines AS
+SELECT
+    d.PatientID,
+    d.VoucherID,
+    d.VoucherDetailID,
+    v.VoucherDate,
+    v.VoucherNo,
+    d.AccountNo,
+    d.DrOrCr,
+    CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
+    CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit,
+    d.Remarks
+FROM VoucherDetails d
+JOIN Voucher v ON v.VoucherID = d.VoucherID
+WHERE d.DrOrCr IN ('Dr', 'Cr') AND d.PatientID <> 1 AND d.VoucherID > 0
+  AND d.AccountNo <> COALESCE(v.BankAccountID, 0)
+  AND NOT EXISTS (SELECT 1 FROM data_Panelinfo pj WHERE pj.AccountVoucherID = d.VoucherID)
+  AND NOT EXISTS (SELECT 1 FROM data_Panelinfo pb WHERE pb.BRID = d.VoucherID);
+
 -- One row per patient: the all-time totals of the patient's hospital ledger, so a patient's
 -- Ending is the closing of that ledger. TotalDebit: the receipt-book documents' Credit,
--- discharge bills' TotalAmount and treatment vouchers' TotalPackage; TotalCredit: the
--- documents' Debit and the patient's 'Dr' voucher lines. There is no patient opening, so
--- Opening is 0. PanelCompanyName is '.' when the patient has no panel company. Each total is
--- read for its patient alone, through each table's patient index, so that a few patients cost a
--- few index reads whatever the size of the ledger; the lines of patient 1 ("no patient", whom the
--- view leaves out) are left out of the lines read, which the lines' patient index holds none of.
+-- discharge bills' TotalAmount, treatment vouchers' TotalPackage and the money paid to him by a
+-- voucher (vw_PatientVoucherLines' Debit); TotalCredit: the documents' Debit and the money he
+-- paid by a voucher (its Credit). There is no patient opening, so Opening is 0.
+-- PanelCompanyName is '.' when the patient has no panel company. Each total and Ending are
+-- rounded to the four decimals kept, so that a balance settled to the ten-thousandth is 0 on
+-- both engines. Each part is read for its patient alone, through each table's patient index, so
+-- that a few patients cost a few index reads whatever the size of the ledger; the lines of
+-- patient 1 ("no patient", whom the view leaves out) are left out of the lines read, which the
+-- lines' patient index holds none of.
 CREATE VIEW vw_PatientCurrentBalance AS
 SELECT
     q.PatientID,
@@ -153,7 +183,7 @@ SELECT
     q.Opening,
     q.TotalDebit,
     q.TotalCredit,
-    q.TotalDebit - q.TotalCredit AS Ending
+    ROUND(q.TotalDebit - q.TotalCredit, 4) AS Ending
 FROM (
     SELECT
         p.PatientID,
@@ -161,16 +191,16 @@ FROM (
         p.PanelCompanyID,
         COALESCE(pc.PanelCompanyName, '.') AS PanelCompanyName,
         CAST(0 AS AMOUNT) AS Opening,
-        COALESCE((SELECT SUM(ri.Credit) FROM vw_ReceiptsInfo ri WHERE ri.PatientID = p.PatientID), 0)
+        ROUND(COALESCE((SELECT SUM(ri.Credit) FROM vw_ReceiptsInfo ri WHERE ri.PatientID = p.PatientID), 0)
         + COALESCE((SELECT SUM(COALESCE(b.TotalAmount, 0)) FROM data_PatientAdmitInfo b
                     WHERE b.PatientID = p.PatientID AND b.Type = 'DISCHARGE' AND b.AdmitID > 0), 0)
         + COALESCE((SELECT SUM(COALESCE(t.TotalPackage, 0)) FROM data_PatientTreatmentInfo t
-                    WHERE t.PatientID = p.PatientID AND t.TreatmentID > 0), 0) AS TotalDebit,
-        COALESCE((SELECT SUM(ri.Debit) FROM vw_ReceiptsInfo ri WHERE ri.PatientID = p.PatientID), 0)
-        + COALESCE((SELECT SUM(COALESCE(d.Amount, 0)) FROM VoucherDetails d
-                    JOIN Voucher v ON v.VoucherID = d.VoucherID
-                    WHERE d.DrOrCr = 'Dr' AND d.PatientID = p.PatientID AND d.PatientID <> 1
-                      AND d.VoucherID > 0), 0) AS TotalCredit
+                    WHERE t.PatientID = p.PatientID AND t.TreatmentID > 0), 0)
+        + COALESCE((SELECT SUM(l.Debit) FROM vw_PatientVoucherLines l
+                    WHERE l.PatientID = p.PatientID AND l.PatientID <> 1), 0), 4) AS TotalDebit,
+        ROUND(COALESCE((SELECT SUM(ri.Debit) FROM vw_ReceiptsInfo ri WHERE ri.PatientID = p.PatientID), 0)
+        + COALESCE((SELECT SUM(l.Credit) FROM vw_PatientVoucherLines l
+                    WHERE l.PatientID = p.PatientID AND l.PatientID <> 1), 0), 4) AS TotalCredit
     FROM gen_PatientsInfo p
     LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0
     WHERE p.PatientID <> 1
@@ -179,9 +209,10 @@ FROM (
 -- The patients whose Ending in vw_PatientCurrentBalance may be other than 0, a patient perhaps
 -- more than once: those of an unpaid receipt-book document (a paid one is on both sides of his
 -- ledger alike, and so is every document of a kind the balance does not count), of a discharge
--- bill, of a treatment voucher and of a 'Dr' voucher line. A patient not in it has Ending 0, so
--- a list of the balances that are not 0 reads these patients alone; the unpaid documents and
--- the lines that name a patient are read through partial indexes that hold them alone.
+-- bill, of a treatment voucher and of a voucher line that names a patient. A patient not in it
+-- has Ending 0, so a list of the balances that are not 0 reads these patients alone; the unpaid
+-- documents and the lines that name a patient are read through partial indexes that hold them
+-- alone.
 CREATE VIEW vw_PatientsUnsettled AS
 SELECT r.PatientID FROM data_ReceiptsInfo r WHERE COALESCE(r.Paid, 0) <> 1
 UNION ALL
@@ -189,4 +220,4 @@ SELECT b.PatientID FROM data_PatientAdmitInfo b WHERE b.Type = 'DISCHARGE'
 UNION ALL
 SELECT t.PatientID FROM data_PatientTreatmentInfo t
 UNION ALL
-SELECT d.PatientID FROM VoucherDetails d WHERE d.DrOrCr = 'Dr' AND d.PatientID <> 1;
+SELECT d.PatientID FROM VoucherDetails d WHERE d.DrOrCr IN ('Dr', 'Cr') AND d.PatientID <> 1;

@@ -1,5 +1,6 @@
 -- The fixed charge slots 1 to 30 of the bill and stay services windows, given their ids here
--- on both engines so that every free service item added later gets an id above 30.
+-- on both engines so that every free service item added later gets an id above 35 (31 to 35
+-- are the fixed-field bill's own fees, below).
 -- Each id keeps the meaning each window gives it: the default stay window charges the package
 -- fee in 9, day charges at the charge type's rate in 13 and at the room's in 14, and the
 -- laboratory and X-ray orders in 16 and 17 (the receipt-book report reads 16 as laboratory);
@@ -36,3 +37,12 @@ INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, Defaul
 INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (28, 'Service Slot 28', '', '', 0, NULL, 0);
 INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (29, 'Service Slot 29', '', '', 0, NULL, 0);
 INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (30, 'Service Slot 30', '', '', 0, NULL, 0);
+-- The fixed-field discharge bill's own fees whose slot ids (9, 13, 14, 16, 17) mean another
+-- charge on the stay windows' and the grid bill's lines: each posts to the income account of
+-- the charge type titled as its box, found by that title. Discontinued, so that no stay window
+-- offers them as services; their accounts are the hospital's to set.
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (31, 'Recovery Charges', '', '', 0, NULL, 1);
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (32, 'Refill Charges', '', '', 0, NULL, 1);
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (33, 'Service Charges', '', '', 0, NULL, 1);
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (34, 'Others Const. Visit Charges', '', '', 0, NULL, 1);
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue) VALUES (35, 'B.T/ Other Procedures', '', '', 0, NULL, 1);

@@ -70,8 +70,7 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
                 .arg(amounts));
         // The document's number with its kind's prefix.
         if (documents) {
-            s.add(inventory_master::KindPrefixSql(QStringLiteral("s.Type")));
-            s.add(QStringLiteral(" || CAST(s.SalesVNo AS VARCHAR(20))"));
+            s.add(inventory_master::DocumentNumberSql(QStringLiteral("s")));
         } else {
             s.add(QStringLiteral("CAST(NULL AS VARCHAR(30))"));
         }
@@ -136,15 +135,23 @@ bool listsEveryCashVoucher(const QList<CashBranch>& branches) {
 }
 
 // Every cash line of the piece's vouchers that its rows do not count, a row per voucher: the
-// voucher's cash lines less what its listed rows count (a system voucher no branch lists, a
-// journal listed by its other lines), dated and keyed as the voucher, before its lines. Where the
-// rows count every cash voucher of the unit chosen in full, only the other vouchers are read.
+// voucher's cash lines less what its listed rows count (a system voucher no branch lists: a
+// staff advance, a loan, a salary, a refund; a journal listed by its other lines), dated and
+// keyed as the voucher, before its lines, so that the running balance steps at the voucher's
+// first row. A voucher no row lists is listed by this row alone ("Cash of the voucher", its
+// number and remarks, the cash received under Credit and paid under Debit, as a cash voucher's
+// contra line stands): every step of the running balance is a row on paper. Where the rows count
+// every cash voucher of the unit chosen in full, only the other vouchers are read.
 db::Statement uncountedCash(const frame::ReportWindow& w, const QList<qint64>& cash,
                             bool everyCashVoucher) {
     db::Statement s(QStringLiteral(
-        "SELECT m.VoucherID, 0, m.VoucherDate, NULL, NULL, NULL, 0, 0, NULL, NULL, NULL, "
-        "SUM(m.CashStep), 0 FROM (SELECT c.VoucherID AS VoucherID, c.VoucherDate AS VoucherDate, "
-        "c.Debit - c.Credit AS CashStep FROM "));
+        "SELECT m.VoucherID, 0, m.VoucherDate, h.VoucherNo, NULL, 'Cash of the voucher', "
+        "CASE WHEN SUM(m.CashStep) < 0 THEN 0 - SUM(m.CashStep) ELSE 0 END, "
+        "CASE WHEN SUM(m.CashStep) > 0 THEN SUM(m.CashStep) ELSE 0 END, "
+        "CASE WHEN SUM(m.CashStep) > 0 THEN 'Cr' ELSE 'Dr' END, h.Remarks, NULL, "
+        "SUM(m.CashStep), CASE WHEN SUM(m.ListedRows) > 0 THEN 0 ELSE 1 END FROM (SELECT "
+        "c.VoucherID AS VoucherID, c.VoucherDate AS VoucherDate, c.Debit - c.Credit AS CashStep, "
+        "0 AS ListedRows FROM "));
     s.add(ledger::accountLinesTable(db::current()));
     s.add(QStringLiteral(" c WHERE 0 = 0"));
     AddCashAccountsCondition(s, cash, true, QStringLiteral("c.AccountNo"));
@@ -157,12 +164,14 @@ db::Statement uncountedCash(const frame::ReportWindow& w, const QList<qint64>& c
     AddPeriodConditions(s, w, QStringLiteral("c."), false);
     ledger::addPeriodVoucherRange(s, QStringLiteral("c.VoucherID"), sessionOf(w), w.fromDate(),
                                   w.toDate());
-    // A listed row that counts no cash takes nothing away.
-    s.add(QStringLiteral(" UNION ALL SELECT l.VoucherID, l.VoucherDate, 0 - l.CashStep FROM Listed "
-                         "l WHERE l.CashStep <> 0"));
+    // What the listed rows count, and that the voucher has them.
+    s.add(QStringLiteral(" UNION ALL SELECT l.VoucherID, l.VoucherDate, 0 - l.CashStep, 1 FROM "
+                         "Listed l WHERE 0 = 0"));
     if (everyCashVoucher)
         s.add(QStringLiteral(" AND NOT ") + cashVoucher(QStringLiteral("l")));
-    s.add(QStringLiteral(") m GROUP BY m.VoucherID, m.VoucherDate HAVING SUM(m.CashStep) <> 0"));
+    s.add(QStringLiteral(") m INNER JOIN Voucher h ON h.VoucherID = m.VoucherID GROUP BY "
+                         "m.VoucherID, m.VoucherDate, h.VoucherNo, h.Remarks HAVING "
+                         "SUM(m.CashStep) <> 0"));
     return s;
 }
 
@@ -266,7 +275,8 @@ db::Statement CashLinesSource(const frame::ReportWindow& w, const QList<CashBran
     if (form == CashForm::Running) {
         // The branches' rows and, before each voucher's, what its rows leave uncounted of its
         // cash; the cash after each row summed over both in the rows' order, from the cash at
-        // the piece's start; the listed rows alone then.
+        // the piece's start; the listed rows then, the uncounted cash of a voucher no row lists
+        // among them.
         s.add(QStringLiteral("WITH Listed AS ("));
         s.add(listed);
         s.add(QStringLiteral(") SELECT ") + columns.join(QStringLiteral(", ")) +

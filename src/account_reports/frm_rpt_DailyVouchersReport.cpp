@@ -67,9 +67,9 @@ db::Statement DailyVoucherDocumentLinesSource(const frame::ReportWindow& w) {
     db::Statement s(QStringLiteral(
         "SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, v.AccountNo, v.AccountTitle, v.Debit, "
         "v.Credit, v.DrOrCr, v.Remarks, COALESCE("));
-    s.add(inventory_master::KindPrefixSql(QStringLiteral("s.Type")));
+    s.add(inventory_master::DocumentNumberSql(QStringLiteral("s")));
     s.add(QStringLiteral(
-        " || CAST(s.SalesVNo AS VARCHAR(20)), 'RB-' || CAST(r.ReceiptVNo AS VARCHAR(20))) AS "
+        ", 'RB-' || CAST(r.ReceiptVNo AS VARCHAR(20))) AS "
         "SalesVNo FROM VW_Vouchers v LEFT OUTER JOIN data_ReceiptsInfo r ON v.VoucherID = "
         "r.CashVoucherID LEFT OUTER JOIN data_SalesInfo s ON v.VoucherID = s.CashVoucherID WHERE "
         "0 = 0"));

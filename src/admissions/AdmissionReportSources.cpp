@@ -102,26 +102,41 @@ QString dischargeFeeColumns() {
         "v.Sugar AS Sugar, v.Others + v.OtherConsultant AS Others, v.Labs AS Labs, v.XRays AS "
         "XRays, "
         "v.Pharmacy AS Pharmacy, v.TotalCharges AS TotalCharges, v.TotalReceipts AS TotalReceipts, "
-        "CASE WHEN v.Balance = 0 THEN v.Balance ELSE v.Balance - v.Discount END AS Balance");
+        // The balance as the bill stored it: both bill windows store it with the discount
+        // already taken off.
+        "v.Balance AS Balance");
 }
 
-// The sixteen charges of the bill calculator.
+// The sixteen charges of the bill calculator, and the services the stay windows stored for the
+// stay (`sv`, stayServicesJoin).
 QString billCalculatorCharges() {
     return QStringLiteral("(v.PackageFee + v.AdmissionFee + v.TotalRoomCharges + "
                           "v.TotalVisitCharges + v.Recovery + v.Labs + "
                           "v.Others + v.BTProcedure + v.OtherConsultant + v.ECG + v.Sugar + "
                           "v.HService1 + v.HService2 + "
-                          "v.HService3 + v.HService4 + v.XRays)");
+                          "v.HService3 + v.HService4 + v.XRays + COALESCE(sv.StayServices, 0))");
+}
+
+// Per stay, the services its stay windows stored as lines on the admission row, entered one by
+// one (2A) or from its charge slots (2). The stay windows' slots keep their own meaning (the
+// charge slots' rule): the package (9) and the day charges at the room's rate (14) are what the
+// admission's package fee and room charges count already, so they are not counted twice.
+QString stayServicesJoin() {
+    return QStringLiteral(
+        " LEFT OUTER JOIN (SELECT AdmitID, SUM(Amount) AS StayServices FROM "
+        "data_PatientChargesDetail WHERE ChargesID NOT IN (9, 14) GROUP BY AdmitID) sv ON "
+        "sv.AdmitID = v.AdmitID");
 }
 
 // Medicine sales or returns of a kind not settled in cash, per patient number written as text.
 Statement admissionMedicineSum(const QString& type, const QString& sumName,
                                const AdmissionReportFilter& f) {
     Statement s(
-        QStringLiteral("(SELECT CustomerName AS PatientID, SUM(GrossAmount) - "
-                       "SUM(COALESCE(SpecialDiscount, 0)) "
-                       "AS %1 FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND GrossAmount - "
-                       "COALESCE(SpecialDiscount, 0) - COALESCE(CashReceived, 0) <> 0")
+        QStringLiteral(
+            "(SELECT CustomerName AS PatientID, SUM(GrossAmount) - "
+            "SUM(COALESCE(SpecialDiscount, 0)) "
+            "AS %1 FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND ROUND(GrossAmount - "
+            "COALESCE(SpecialDiscount, 0) - COALESCE(CashReceived, 0), 4) <> 0")
             .arg(sumName),
         {type});
     s.addWholeDays(QStringLiteral("SalesDate"), f.from, f.to);
@@ -234,7 +249,8 @@ db::Statement BuildBillCalculatorSource(const AdmissionReportFilter& f) {
             " FROM vw_PatientsCurrentStatus v LEFT OUTER JOIN "));
     s.add(admissionReceiptSum(QStringLiteral("TotalRecovery"),
                               QStringLiteral("ExcludeRecovery = 0"), f.from, f.to));
-    s.add(QStringLiteral(" rc ON rc.PatientID = v.PatientID WHERE v.Type = 'ADMIT'"));
+    s.add(QStringLiteral(" rc ON rc.PatientID = v.PatientID") + stayServicesJoin() +
+          QStringLiteral(" WHERE v.Type = 'ADMIT'"));
     addAdmissionPeriod(
         s, f.status == 0 ? QStringLiteral("v.AdmitDate") : QStringLiteral("v.DischargeDate"), f);
     addAdmissionFilters(s, f, QStringLiteral("v."));

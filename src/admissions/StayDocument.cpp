@@ -218,6 +218,15 @@ db::RecordSet StayDocument::stayReceipts(db::Connection& c, qint64 patient,
     return c.query(s.sql, s.params);
 }
 
+bool StayDocument::roomTakenAgain(db::Connection& c, qint64 key) {
+    return c.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN "
+                        "data_PatientAdmitInfo b ON b.RoomID = a.RoomID WHERE a.AdmitID = ? AND "
+                        "b.Type = 'ADMIT' AND b.DischargeDate IS NULL"),
+                    {key}, 0)
+               .toLongLong() > 0;
+}
+
 bool StayDocument::admittedAgain(db::Connection& c, qint64 key) {
     return c.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN "

@@ -39,6 +39,9 @@ enum class StayRow { Discharge, Admit };
 // type, the registered patient of the stay, a Load that brings in what the database knows of
 // the stay, and the stay's receipts and expense receipts on tab pages beside the charges. What
 // they share stands here once; each window adds its own fields, rows, statements and checks.
+inline const QString kBillRoomTaken = QStringLiteral(
+    "The Room Of This Bill Is Given To Another Patient Now. The Bill Can't Be Deleted.");
+
 class StayDocument : public DocumentForm, public patients::PatientFields {
     Q_OBJECT
 public:
@@ -123,6 +126,9 @@ protected:
     // Whether the patient of the bill `key` has an open stay: admitted again since, so that
     // reopening the billed stay would leave two stays holding two rooms.
     static bool admittedAgain(db::Connection& c, qint64 key);
+    // Whether the room of the bill `key` is held by an open admission: its delete would open the
+    // stay again in a room another patient holds.
+    static bool roomTakenAgain(db::Connection& c, qint64 key);
 
     // Load is open while a new bill is entered (an edited bill stays on its stay), and through
     // any entry of a stay's services; an entry starts on the first page.

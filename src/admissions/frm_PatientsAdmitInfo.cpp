@@ -346,6 +346,24 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
                      {txt_RoomCharges->value() > 0,
                       QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
     checks += feeChecks();
+    // Cash is taken through the receipt book, which numbers, posts and lists it and which the
+    // stay's bills count; an advance typed here would reach no book. An admission stored with
+    // one keeps it as it stands.
+    if (ui::AmountBox* advance = feeBox(QStringLiteral("AdvanceRec")))
+        checks << Check{[this, advance] {
+                            const double stored =
+                                FormMode() == ModeEdit
+                                    ? db::current()
+                                          .scalar(QStringLiteral("SELECT AdvanceRec FROM "
+                                                                 "data_PatientAdmitInfo WHERE "
+                                                                 "AdmitID = ?"),
+                                                  {currentKey()}, 0.0)
+                                          .toDouble()
+                                    : 0.0;
+                            return advance->value() == stored;
+                        },
+                        kAdvanceThroughReceiptBook, advance}
+                      .critical();
     // An update always names a registered patient; a new admission unless the patient is new.
     checks << patient_->registeredCheck()
            << Check::step([this] { return !refuseHeldRoomOrPatient(db::current(), false); });

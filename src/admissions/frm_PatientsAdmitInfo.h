@@ -18,6 +18,11 @@ class QPlainTextEdit;
 // package, the operative procedure and the fees agreed. A room and a patient have at most one
 // open (not discharged) admission. The second admission window extends this one with its own
 // fees and patient rules.
+inline const QString kAdvanceThroughReceiptBook = QStringLiteral(
+    "The Advance Is Received With A Receipt Of The Receipt Book, Which Posts It To Cash And "
+    "Counts It In The Patient's Bill. Please Enter The Receipt There And Leave Advance Received "
+    "Empty.");
+
 class frm_PatientsAdmitInfo : public DocumentForm, public patients::PatientFields {
     Q_OBJECT
 public:

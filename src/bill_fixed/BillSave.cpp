@@ -6,6 +6,7 @@
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "ledger/WholeVoucher.h"
+#include "patients/BillLineSlots.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
@@ -117,6 +118,17 @@ QList<PostedFee> postedFees(db::Connection& c, const BillValues& v) {
             if (!ledger::IsDetailAccount(c, credit))
                 refuse(v.doctorName.trimmed().isEmpty() ? QStringLiteral("Surgeon / Consultant")
                                                         : v.doctorName);
+        } else if (const QString own = patients::FixedSlotTitle(f.chargesId); !own.isEmpty()) {
+            // The charge type of this id means another fee on the stay windows' and the grid
+            // bill's lines (the charge slots' rule): the fee posts to the account of its own
+            // charge type, the one titled as its box, never to the slot's.
+            credit = c.scalar(QStringLiteral("SELECT ChargesAccountNo FROM gen_ChargesInfo WHERE "
+                                             "ChargesTitle = ? AND ChargesID > 30 ORDER BY "
+                                             "ChargesID"),
+                              {own}, 0)
+                         .toLongLong();
+            if (!ledger::IsDetailAccount(c, credit))
+                refuse(own);
         } else {
             credit = ledger::GetChargesAccountNo(c, f.chargesId);
             if (!ledger::IsDetailAccount(c, credit)) {

@@ -330,8 +330,8 @@ void frm_HospitalServicesB::showMedicineBalance() {
     // A bill shown: the figures of the patient's bills; one entered: those of the open stay.
     const int status = FormMode() == ModeBrowse ? 1 : 0;
     const auto figure = [&](int kind) {
-        return QString::number(
-            qint64(GetPatientBalance(patient, kind, status, gPharmacyReceiptIDs)));
+        return QString::number(qint64(GetPatientBalance(patient, kind, status, gPharmacyReceiptIDs,
+                                                        status == 1 ? currentKey() : 0)));
     };
     guarded(QStringLiteral("reading the patient's medicine account"), [&] {
         lbl_PtBalance->setText(QStringLiteral("Total Medicine Bill = ") + figure(1));
@@ -491,7 +491,9 @@ void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
 // --------------------------------------------------------------------------------------
 
 QString frm_HospitalServicesB::deleteRefusal(db::Connection& c, qint64 key) const {
-    return admittedAgain(c, key) ? kBillReadmitted : QString();
+    if (admittedAgain(c, key))
+        return kBillReadmitted;
+    return roomTakenAgain(c, key) ? admissions::kBillRoomTaken : QString();
 }
 
 void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {

@@ -2,6 +2,7 @@
 
 #include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillLinks.h"
+#include "bill_grid/BillFeeColumns.h"
 #include "bill_grid/NewestLinesInView.h"
 
 #include "frame/FieldTable.h"
@@ -29,9 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-// The receipt types a stay's advance is taken with.
-constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
 // The bill's charge slots: the charge type's rate (12) beside those the stay services price
 // alike; a free charge type among the first 30 active gets a plain line, 0 with no remark.
@@ -129,8 +127,8 @@ void frm_HospitalServices::declareFields() {
             return;
         cutGrids();
         txt_Advance->clearValue();
-        CalculateBillTotals();
         SumReceiptGrids();
+        CalculateBillTotals();
     });
     declare({{.input = Input::DateTime,
               .name = "dtp_DischargeDate",
@@ -178,9 +176,27 @@ void frm_HospitalServices::declareFields() {
                                  {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
     // The charges and the panel's amounts of the lines, and what follows from them; typing the
     // discount or the advance recomputes from the charges total as it stands.
-    setFormulas(
-        stayFormulas() << frame::Formula{.box = "txt_TotalChargesP",
-                                         .is = frame::linesTotal(QStringLiteral("AmountP"))});
+    // The dues count every receipt listed (a receipt taken before the discharge is not typed
+    // again), the advance only what no receipt holds, and a refund paid back adds to them.
+    QList<frame::Formula> formulas = stayFormulas();
+    formulas.last().is = (frame::amount("txt_TotalAmount") - frame::amount("txt_Advance") -
+                          frame::amount("txt_NetGRAmount") + frame::amount("txt_NetExpenses"))
+                             .rounded(2);
+    formulas.last().when = {QStringLiteral("txt_TotalAmount"), QStringLiteral("txt_Advance")};
+    setFormulas(formulas << frame::Formula{.box = "txt_TotalChargesP",
+                                           .is = frame::linesTotal(QStringLiteral("AmountP"))});
+    // A saved bill shows the dues it stored (what remains once the balance received is taken
+    // off is its balance), not a figure worked out while its lines and lists are still read.
+    for (QLineEdit* total :
+         {static_cast<QLineEdit*>(txt_NetGRAmount), static_cast<QLineEdit*>(txt_NetExpenses)})
+        connect(total, &QLineEdit::textChanged, this, [this] {
+            const db::RecordSet& bill = navigation().recordSet;
+            if (FormMode() == ModeBrowse && !bill.isEmpty())
+                txt_RemainingBalance->setValue(
+                    db::roundHalfEven(bill.number(QStringLiteral("Balance")) +
+                                          bill.number(QStringLiteral("BalanceRec")),
+                                      2));
+        });
 }
 
 void frm_HospitalServices::describeWindow() {
@@ -246,7 +262,8 @@ db::Statement frm_HospitalServices::baseStatement() const {
         "AdmitBy, Remarks, "
         "ReadOnly, LoginID, EntryDateTime, HostName, Type, DischargeDate, TotalCharges, Discount, "
         "TotalAmount, "
-        "AdvanceRec, BalanceRec, RoomType, PanelCompanyID, PackageID, ChargesID, Status "
+        "AdvanceRec, BalanceRec, TotalReceipts, Balance, RoomType, PanelCompanyID, PackageID, "
+        "ChargesID, Status "
         "FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
     // The bills of the session that was current when the window first listed them; with none
     // current, the bills of every session.
@@ -363,21 +380,40 @@ QList<frame::Check> frm_HospitalServices::saveChecks() {
     checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room) << Check::Lines
            << bill_fixed::AdmissionChecks(patient_->number(), FormMode() == ModeNew, txt_PatientID,
                                           dbc_Room)
-           << loadedStayCheck();
+           << loadedStayCheck()
+           // Cash is taken through the receipt book, which numbers, posts and lists it; an
+           // amount typed here would reach no book.
+           << frame::Check{txt_BalanceRec->value() == 0, bill_grid::kCashThroughReceiptBook,
+                           txt_BalanceRec}
+                  .critical();
     return checks;
 }
 
 QVariantList frm_HospitalServices::billValues() const {
     // The columns both the insert and the update write, in their order.
-    return {dtp_Date->dateTime(),      dtp_DischargeDate->dateTime(),
-            storedValue(dbc_Shift),    patient_->number(),
-            dbc_Accountof->boundId(),  admitBy_,
-            dbc_Room->boundId(),       Cbo_RoomType->currentText(),
-            Cbo_Status->currentText(), storedValue(dbc_PanelCompany),
-            storedValue(dbc_Package),  storedValue(dbc_Charges),
-            txt_TotalCharges->value(), txt_Discount->value(),
-            txt_TotalAmount->value(),  txt_Advance->value(),
-            txt_BalanceRec->value()};
+    return {dtp_Date->dateTime(),
+            dtp_DischargeDate->dateTime(),
+            storedValue(dbc_Shift),
+            patient_->number(),
+            dbc_Accountof->boundId(),
+            admitBy_,
+            dbc_Room->boundId(),
+            Cbo_RoomType->currentText(),
+            Cbo_Status->currentText(),
+            storedValue(dbc_PanelCompany),
+            storedValue(dbc_Package),
+            storedValue(dbc_Charges),
+            txt_TotalCharges->value(),
+            txt_Discount->value(),
+            txt_TotalAmount->value(),
+            txt_Advance->value(),
+            txt_BalanceRec->value(),
+            txt_NetGRAmount->value(),
+            storedBalance()};
+}
+
+double frm_HospitalServices::storedBalance() const {
+    return db::roundHalfEven(txt_RemainingBalance->value() - txt_BalanceRec->value(), 2);
 }
 
 qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
@@ -390,9 +426,10 @@ qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
             "PartyID, "
             "AdmitBy, RoomID, RoomType, Status, PanelCompanyID, PackageID, ChargesID, "
             "TotalCharges, "
-            "Discount, TotalAmount, AdvanceRec, BalanceRec, Remarks, AdmitVNo, SessionID, LoginID, "
-            "Type) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'DISCHARGE')"),
+            "Discount, TotalAmount, AdvanceRec, BalanceRec, TotalReceipts, Balance, Remarks, "
+            "AdmitVNo, SessionID, LoginID, Type) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'DISCHARGE')"),
         values, QStringLiteral("AdmitID"));
 }
 
@@ -404,7 +441,8 @@ void frm_HospitalServices::updateRecord(db::Connection& c, qint64 key) {
                       "ShiftID = ?, PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, "
                       "RoomType = ?, Status = ?, PanelCompanyID = ?, PackageID = ?, ChargesID = ?, "
                       "TotalCharges = ?, Discount = ?, TotalAmount = ?, AdvanceRec = ?, "
-                      "BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
+                      "BalanceRec = ?, TotalReceipts = ?, Balance = ?, Remarks = ? WHERE AdmitID "
+                      "= ?"),
                   values) == 0)
         throw db::RecordGone();
 }
@@ -422,6 +460,7 @@ void frm_HospitalServices::insertLines(db::Connection& c, qint64 key) {
                                 bill_fixed::ListedAmounts(GridGRec));
     bill_fixed::InsertBillLinks(c, key, GridExp->keys(QStringLiteral("ReceiptID")),
                                 bill_fixed::LinkGrid::Expenses, bill_fixed::ListedAmounts(GridExp));
+    bill_grid::WriteFeeColumns(c, key);
 }
 
 void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding) {
@@ -501,6 +540,8 @@ QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const
     // Reopening the stay would leave the patient with two open stays holding two rooms.
     if (admittedAgain(c, key))
         return QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted.");
+    if (roomTakenAgain(c, key))
+        return admissions::kBillRoomTaken;
     // A panel bill already posted keeps the bill it was raised from.
     if (c.scalar(QStringLiteral(
                      "SELECT COUNT(*) FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND "
@@ -554,8 +595,8 @@ void frm_HospitalServices::LoadStayCharges() {
         cutGrids();
         setStayLoadedFor(0);
     }
-    CalculateBillTotals();
     SumReceiptGrids();
+    CalculateBillTotals();
 }
 
 void frm_HospitalServices::loadStay(db::Connection& c) {
@@ -563,7 +604,7 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     // The newest open admission: the one the checks found, never a closed later one.
     const db::RecordSet stay =
         c.query(QStringLiteral("SELECT AdmitDate, RoomID, PartyID, AdmitBy, RoomType, "
-                               "PanelCompanyID, PackageID, RoomCharges "
+                               "PanelCompanyID, PackageID, RoomCharges, AdvanceRec "
                                "FROM data_PatientAdmitInfo WHERE PatientID = ? AND Type = 'ADMIT' "
                                "AND DischargeDate IS NULL "
                                "ORDER BY AdmitID DESC"),
@@ -606,28 +647,23 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     for (const services::ChargeLine& line : services::StayChargeLines(priced, gridBillSlots()))
         AddChargeRow(line.chargesId, line.title, line.amount, line.remark, QVariant());
 
-    // The stay's receipts, both days whole; the advance from its advance receipt types.
-    double advance = 0;
-    bool anyReceipt = false;
+    // The stay's receipts, both days whole. They count in the dues as receipts; the advance box
+    // holds only what no receipt holds: the advance typed at the admission.
     for (const bool expenses : {false, true}) {
         frame::DetailList* list = expenses ? GridExp : GridGRec;
         list->clear();
-        db::RecordSet rows = stayReceipts(
-            c, patient, {expenses ? QStringLiteral("EXP") : QStringLiteral("REC")}, from, to);
+        // A receipt another bill already counts is not counted twice; the bill being edited
+        // takes its own again.
+        db::RecordSet rows =
+            stayReceipts(c, patient, {expenses ? QStringLiteral("EXP") : QStringLiteral("REC")},
+                         from, to, FormMode() == ModeEdit ? currentKey() : qint64(0));
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             list->append(list->lineModel()->fromRow(rows));
-            if (expenses)
-                continue;
-            anyReceipt = true;
-            const qint64 type = rows.integer(QStringLiteral("ReceiptTypeID"));
-            if (std::find(std::begin(kGridBillAdvanceTypes), std::end(kGridBillAdvanceTypes),
-                          type) != std::end(kGridBillAdvanceTypes))
-                advance += rows.number(QStringLiteral("TotalAmount"));
         }
     }
-    // No receipt in the stay: the advance stays as typed.
-    if (anyReceipt)
-        txt_Advance->setValue(advance);
+    // No advance at the admission: the advance stays as typed.
+    if (!stay.isEmpty() && stay.number(QStringLiteral("AdvanceRec")) != 0)
+        txt_Advance->setValue(stay.number(QStringLiteral("AdvanceRec")));
     setStayLoadedFor(patient);
 }
 
@@ -651,10 +687,15 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
             "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
             "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
             "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
-            // Every amount under the window's caption, the remaining dues as it
-            // shows them and the balance received at discharge.
-            "a.AdvanceRec AS Advance, a.BalanceRec, CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
-            "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) AS RemainingDues "
+            // Every amount under the window's caption: received in advance, the bill's receipts
+            // and what no receipt holds; the remaining dues as the window shows them (the
+            // refunds paid back added); the balance received at discharge.
+            "COALESCE(a.AdvanceRec, 0) + COALESCE(a.TotalReceipts, 0) AS Advance, a.BalanceRec, "
+            "CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
+            "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) - COALESCE(a.TotalReceipts, 0) "
+            "+ COALESCE((SELECT SUM(x.TotalAmount) FROM data_PatientReceiptsDetail y INNER JOIN "
+            "data_ReceiptsInfo x ON x.ReceiptID = y.ReceiptID WHERE y.AdmitID = a.AdmitID AND "
+            "y.Type = 'EXP'), 0) AS RemainingDues "
             "FROM data_PatientAdmitInfo a "
             "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
             "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "

@@ -82,6 +82,9 @@ private:
     bill_fixed::BillValues stayValues() const;
     // The columns the bill's insert and update share, in their order.
     QVariantList billValues() const;
+    // What the patient still owes once the bill is saved: the remaining dues less the balance
+    // received.
+    double storedBalance() const;
     void declareFields();
     void loadStay(db::Connection& c);
     void describeWindow();

@@ -1,6 +1,7 @@
 #include "bill_grid/frm_rpt_ChargesReport.h"
 
 #include "frame/SharedLookups.h"
+#include "patients/BillLineSlots.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataCombo.h"
 #include "search/mod_Search.h"
@@ -74,13 +75,24 @@ db::Statement BuildReportQuery(const ReportWindow& w) {
     const QString amount = panel ? QStringLiteral("d.AmountP") : QStringLiteral("d.Amount");
     db::Statement s;
     switch (w.style()) {
-    case ServicesSummarize:
+    case ServicesSummarize: {
+        // A line is summed and titled by the meaning of the window that wrote it (the charge
+        // slots' rule): the fixed-field bill's recovery, refill, service charges, other
+        // consultants' visits and procedures never join the packages, day charges, laboratory
+        // or X-rays of the same slot ids.
+        const QString key = patients::BillLineSlotKey(QStringLiteral("a"), QStringLiteral("d"));
+        const QString title = patients::BillLineTitle(QStringLiteral("a"), QStringLiteral("d"),
+                                                      QStringLiteral("c.ChargesTitle"));
         return summary(w, amount,
-                       QStringLiteral("SELECT d.ChargesID, c.ChargesTitle, SUM(%1) AS Amount FROM "
-                                      "data_PatientChargesDetail d "
-                                      "LEFT JOIN gen_ChargesInfo c ON d.ChargesID = c.ChargesID"),
-                       QStringLiteral("d.ChargesID, c.ChargesTitle"),
-                       QStringLiteral("d.ChargesID"));
+                       QStringLiteral("SELECT d.ChargesID, ") + title +
+                           QStringLiteral(" AS ChargesTitle, SUM(%1) AS Amount FROM "
+                                          "data_PatientChargesDetail d "
+                                          "INNER JOIN data_PatientAdmitInfo a ON a.AdmitID = "
+                                          "d.AdmitID "
+                                          "LEFT JOIN gen_ChargesInfo c ON d.ChargesID = "
+                                          "c.ChargesID"),
+                       key + QStringLiteral(", d.ChargesID, ") + title, key);
+    }
     case RoomSummarize:
         return summary(
             w, amount,
@@ -92,8 +104,11 @@ db::Statement BuildReportQuery(const ReportWindow& w) {
     case ServicesDetail:
         // The lines other than 0, negative ones too; the amount under the name the layout has
         // always received.
-        s.add(QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.DischargeDate, c.ChargesID, "
-                             "c.ChargesTitle, %1 AS %2, "
+        // Each line titled by the meaning of the window that wrote it (the charge slots' rule).
+        s.add(QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.DischargeDate, c.ChargesID, ") +
+              patients::BillLineTitle(QStringLiteral("a"), QStringLiteral("d"),
+                                      QStringLiteral("c.ChargesTitle")) +
+              QStringLiteral(" AS ChargesTitle, %1 AS %2, "
                              "a.PatientID, t.PatientName FROM data_PatientChargesDetail d "
                              "INNER JOIN data_PatientAdmitInfo a ON d.AdmitID = a.AdmitID "
                              "INNER JOIN gen_PatientsInfo t ON a.PatientID = t.PatientID "
@@ -105,22 +120,29 @@ db::Statement BuildReportQuery(const ReportWindow& w) {
         break;
     default:
         // Every bill with its room, panel company, doctor and patient where it has them, and
-        // each of its lines above 0.
+        // each of its lines other than 0, with its sign: medicines returned are taken off the
+        // bill's total as the bill itself takes them off. Grouped by the bill's key, since bill
+        // numbers start again in every session.
         s.add(QStringLiteral(
                   "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
                   "t.PatientName, "
-                  "p.PartyTitle, r.RoomTitle, c.ChargesTitle, %1 AS %2, k.PanelCompanyName "
-                  "FROM data_PatientAdmitInfo a "
-                  "LEFT JOIN PanelCompany k ON a.PanelCompanyID = k.PanelCompanyID "
-                  "LEFT JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
-                  "LEFT JOIN gen_PartiesInfo p ON a.PartyID = p.PartyID "
-                  "LEFT JOIN gen_PatientsInfo t ON a.PatientID = t.PatientID "
-                  "LEFT JOIN data_PatientChargesDetail d ON a.AdmitID = d.AdmitID "
-                  "LEFT JOIN gen_ChargesInfo c ON c.ChargesID = d.ChargesID "
-                  "WHERE (%1 > 0) AND (a.Type = 'DISCHARGE')")
+                  "p.PartyTitle, r.RoomTitle, ") +
+              // Each line titled by the meaning of the window that wrote it (the charge
+              // slots' rule).
+              patients::BillLineTitle(QStringLiteral("a"), QStringLiteral("d"),
+                                      QStringLiteral("c.ChargesTitle")) +
+              QStringLiteral(" AS ChargesTitle, %1 AS %2, k.PanelCompanyName "
+                             "FROM data_PatientAdmitInfo a "
+                             "LEFT JOIN PanelCompany k ON a.PanelCompanyID = k.PanelCompanyID "
+                             "LEFT JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
+                             "LEFT JOIN gen_PartiesInfo p ON a.PartyID = p.PartyID "
+                             "LEFT JOIN gen_PatientsInfo t ON a.PatientID = t.PatientID "
+                             "LEFT JOIN data_PatientChargesDetail d ON a.AdmitID = d.AdmitID "
+                             "LEFT JOIN gen_ChargesInfo c ON c.ChargesID = d.ChargesID "
+                             "WHERE (%1 <> 0) AND (a.Type = 'DISCHARGE')")
                   .arg(amount, panel ? QStringLiteral("AmountP") : QStringLiteral("Amount")));
         addBillConditions(s, w, QStringLiteral("a"), ConditionOrder::B);
-        s.add(QStringLiteral(" ORDER BY a.AdmitVNo, a.PatientID, d.ChargesID"));
+        s.add(QStringLiteral(" ORDER BY a.AdmitVNo, a.SessionID, a.AdmitID, d.ChargesID"));
         break;
     }
     return s;

@@ -88,4 +88,15 @@ db::Statement KindPrefixSql(const QString& typeColumn, bool partyDocumentsOnly) 
     return s;
 }
 
+db::Statement DocumentNumberSql(const QString& alias) {
+    db::Statement s = KindPrefixSql(alias + QStringLiteral(".Type"));
+    s.add(QStringLiteral(" || CAST(%1.SalesVNo AS VARCHAR(20))").arg(alias));
+    return s;
+}
+
+QString ReturnSignSql(const QString& alias) {
+    return QStringLiteral("CASE WHEN %1.Type IN ('SRETURN', 'PRETURN') THEN -1 ELSE 1 END")
+        .arg(alias);
+}
+
 } // namespace inventory_master

@@ -51,5 +51,11 @@ QVariantList StoreDocumentTypes();
 // NULL for a Type none of them names. `partyDocumentsOnly`: the kinds of a party's documents that
 // post alone (the sale, the purchase and their returns), as a party's ledger numbers its lines.
 db::Statement KindPrefixSql(const QString& typeColumn, bool partyDocumentsOnly = false);
+// The number of the inventory document `alias` (a row of data_SalesInfo) with its kind's prefix:
+// "SV-7" for sale 7, "SR-7" for sales return 7; NULL for a Type no kind names.
+db::Statement DocumentNumberSql(const QString& alias);
+// "CASE ... END": -1 for a return of `alias` (a sales or a purchase return, which a party's bills
+// count against his sales or purchases), else 1.
+QString ReturnSignSql(const QString& alias);
 
 } // namespace inventory_master

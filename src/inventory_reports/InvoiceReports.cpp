@@ -207,9 +207,10 @@ QList<frame::ReportSpec::Filter> RecoveryOptions() {
 }
 
 void addRecoveryCondition(db::Statement& s, const frame::ReportWindow& w) {
+    // What an invoice still owes, to the ten-thousandth.
     const QString balance =
-        QStringLiteral(" AND (data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount - "
-                       "data_SalesInfo.CashReceived)");
+        QStringLiteral(" AND ROUND(data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount - "
+                       "data_SalesInfo.CashReceived, 4)");
     if (w.isChecked(QStringLiteral("Opt_Recoverable")))
         s.add(balance + QStringLiteral(" <> 0"));
     else if (w.isChecked(QStringLiteral("Opt_FullyRecovered")))

@@ -59,15 +59,20 @@ db::Statement listingStatement(const MovementListing& l, const frame::ReportWind
                                        .category = "gen_ProductsInfo.CategoryID",
                                        .product = "data_SalesDetail.ProductID"});
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
-    // No aggregate: the rows are the distinct lines, so two equal lines of one document are one.
+    // No aggregate: a row per document line, two equal lines of one document two rows, so that
+    // a product's total is the quantity moved.
     s.add(QStringLiteral(
         " GROUP BY gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
         "gen_ProductsInfo.ProductTitle, "
         "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesInfo.SalesID, "
-        "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate"));
-    s.add(l.byDate
-              ? QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, data_SalesInfo.SalesDate")
-              : QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle"));
+        "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, data_SalesDetail.SalesDetailID"));
+    // A product's lines together (two products of one title apart), by date where the listing
+    // goes by date, in the order they were entered.
+    s.add(l.byDate ? QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, "
+                                    "gen_ProductsInfo.ProductID, data_SalesInfo.SalesDate")
+                   : QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, "
+                                    "gen_ProductsInfo.ProductID"));
+    s.add(QStringLiteral(", data_SalesInfo.SalesID, data_SalesDetail.SalesDetailID"));
     return s;
 }
 

@@ -251,10 +251,17 @@ double frm_PatientsTestDetail::linesTotal() const {
 }
 
 void frm_PatientsTestDetail::recomputeTotals() {
-    // Lines without rates (booked at the counter) leave the booking's own amount.
-    const double total = linesTotal();
-    if (total != 0 || FormMode() != ModeBrowse)
-        txt_TotalAmount->setText(ui::plainNumber(total));
+    // Lines without rates (booked at the counter, which stores the amount on the booking) leave
+    // the booking's own amount, also while the lab types their results in an edit; a new entry
+    // starts from none.
+    bool anyRate = false;
+    for (int i = 0; i < lines()->count() && !anyRate; ++i) {
+        const frame::Line l = lines()->line(i);
+        anyRate = l.number(QStringLiteral("CategoryRate")) != 0 ||
+                  l.number(QStringLiteral("TestRate")) != 0;
+    }
+    if (anyRate || FormMode() == ModeNew)
+        txt_TotalAmount->setText(ui::plainNumber(linesTotal()));
 }
 
 void frm_PatientsTestDetail::startNew() {

@@ -8,6 +8,7 @@
 #include "ledger/Lookups.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
@@ -205,6 +206,13 @@ void frm_AccOpening::UpdateOpeningBalance() {
     }
     const qint64 account = dbc_AccountTitle->boundId();
     const double balance = txt_Balance->value();
+    // What is typed is stored, or refused: an amount the four decimals kept make 0 is refused.
+    if (db::roundsAway(balance, 4)) {
+        ui::msgInformation(db::RoundsAwayText(QStringLiteral("Opening Balance"), balance, 4),
+                           QString(), this);
+        txt_Balance->setFocus();
+        return;
+    }
     const double debit = balance < 0 ? 0.0 : balance;
     const double credit = balance < 0 ? -balance : 0.0;
     try {

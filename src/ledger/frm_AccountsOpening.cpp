@@ -326,6 +326,21 @@ void frm_AccountsOpening::Update() {
 // whole update, which is rolled back.
 bool frm_AccountsOpening::UpdateBalances() {
     const qint64 session = chosenSession();
+    // What is typed is stored, or refused: an amount the three decimals kept make 0 is refused,
+    // naming its account and column, before anything is written.
+    for (int r = 1; r < Grid->rows(); ++r)
+        for (const int col : {int(ColDebit), int(ColCredit)})
+            if (const double typed = cellNumber(r, col); db::roundsAway(typed, 3)) {
+                ui::msgInformation(
+                    db::RoundsAwayText(QStringLiteral("%1 of account %2 (%3)")
+                                           .arg(col == ColDebit ? QStringLiteral("Debit")
+                                                                : QStringLiteral("Credit"),
+                                                Grid->textMatrix(r, ColKey),
+                                                Grid->textMatrix(r, ColTitle)),
+                                       typed, 3),
+                    QStringLiteral("Update Validation"), this);
+                return false;
+            }
     int refusedRow = 0;
     {
         formcycle::MainWindowBusy busy;

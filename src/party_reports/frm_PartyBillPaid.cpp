@@ -272,10 +272,9 @@ void frm_PartyBillPaid::LoadBillGrid() {
     } else {
         // Each bill's number with its kind's prefix.
         s.add(QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "));
-        s.add(inventory_master::KindPrefixSql(QStringLiteral("data_SalesInfo.Type")));
+        s.add(inventory_master::DocumentNumberSql(QStringLiteral("data_SalesInfo")));
         s.add(QStringLiteral(
-            " || CAST(data_SalesInfo.SalesVNo AS VARCHAR(20)) "
-            "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+            " AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
             "data_SalesInfo.Remarks, "
             "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
             "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));

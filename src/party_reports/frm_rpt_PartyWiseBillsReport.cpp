@@ -34,7 +34,10 @@ struct BillsPiece {
 
 db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiece* piece) {
     // The party and the product outer-joined: a document without a party, a line without a
-    // product still gives its row.
+    // product still gives its row. Besides the report's columns, what the layout groups and
+    // totals by: the document's party and key (two parties of one title, a sale and a return of
+    // one number, are two), its number with its kind's prefix, and each line's amount counted
+    // against the party where the document is a return.
     db::Statement s(QStringLiteral(
         "SELECT vw_PartiesInfo.PartyCode, vw_PartiesInfo.PartyTitle, "
         "COALESCE(data_SalesInfo.CustomerName, '') AS CustomerName, data_SalesInfo.SalesVNo, "
@@ -43,11 +46,17 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiec
         "gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, "
         "data_SalesDetail.UnitRate, "
         "data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS InvoiceAmount, "
-        "COALESCE(data_SalesDetail.Remarks, data_SalesInfo.Remarks) AS DetailRemarks"
-        " FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesInfo.SalesID = "
-        "data_SalesDetail.SalesID"
-        " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
-        "data_SalesDetail.ProductID"));
+        "COALESCE(data_SalesDetail.Remarks, data_SalesInfo.Remarks) AS DetailRemarks, "
+        "data_SalesInfo.PartyID AS PartyID, data_SalesInfo.SalesID AS SalesID, "));
+    s.add(inventory_master::DocumentNumberSql(QStringLiteral("data_SalesInfo")));
+    s.add(QStringLiteral(" AS DocumentNo, ") +
+          inventory_master::ReturnSignSql(QStringLiteral("data_SalesInfo")) +
+          QStringLiteral(
+              " * data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS SignedAmount"
+              " FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesInfo.SalesID = "
+              "data_SalesDetail.SalesID"
+              " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
+              "data_SalesDetail.ProductID"));
     s.add(parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
     s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0"));
     s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
@@ -57,10 +66,12 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiec
         s.addIn(QStringLiteral("data_SalesInfo.PartyID"), piece->parties);
     else if (piece)
         s.addNotIn(QStringLiteral("data_SalesInfo.PartyID"), piece->parties);
-    // The layout prints each party's documents with their lines in the order they were entered.
+    // The layout prints each party's documents with their lines in the order they were entered,
+    // the parties of one title one after the other.
     s.add(QStringLiteral(
-        " ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.Type, "
-        "data_SalesInfo.SalesVNo, data_SalesInfo.SalesID, data_SalesDetail.SalesDetailID"));
+        " ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.PartyID, data_SalesInfo.SalesDate, "
+        "data_SalesInfo.Type, data_SalesInfo.SalesVNo, data_SalesInfo.SalesID, "
+        "data_SalesDetail.SalesDetailID"));
     return s;
 }
 

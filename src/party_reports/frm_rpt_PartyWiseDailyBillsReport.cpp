@@ -26,35 +26,44 @@ parties::PartyFilterPanel dailyBillsPanel() {
                       DailyBillsPart::PatientNumber, DailyBillsPart::Numbers}});
 }
 
-// A bill whose party the view lacks has no title: it comes first on both engines.
+// A bill whose party the view lacks has no title: it comes first on both engines. The parties of
+// one title one after the other.
 const QString kDailyBillsOrder =
     QStringLiteral(" ORDER BY CASE WHEN vw_PartiesInfo.PartyTitle IS NULL THEN 0 ELSE 1 END, "
-                   "vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.SalesVNo, "
-                   "data_SalesInfo.SalesID");
+                   "vw_PartiesInfo.PartyTitle, data_SalesInfo.PartyID, data_SalesInfo.SalesDate, "
+                   "data_SalesInfo.SalesVNo, data_SalesInfo.SalesID");
 
+// Besides the report's columns, what the layouts group and total by: the bill's number with its
+// kind's prefix (a sale and a return of one number are two bills) and, in the summary, its
+// amounts counted against the party where it is a return.
 db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
     const bool detail = w.isChecked(kDailyBillsDetail);
+    const QString sign = inventory_master::ReturnSignSql(QStringLiteral("data_SalesInfo"));
     db::Statement s(
-        detail
-            ? QStringLiteral(
-                  "SELECT data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
-                  "data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-                  "gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
-                  "gen_ProductsInfo.ProductTitle, SUM(data_SalesDetail.Quantity) AS Quantity, "
-                  "AVG(data_SalesDetail.UnitRate) AS UnitRate"
-                  " FROM data_SalesInfo INNER JOIN data_SalesDetail ON "
-                  "data_SalesDetail.SalesID = data_SalesInfo.SalesID"
-                  " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
-                  "data_SalesDetail.ProductID") +
-                  parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID"))
-            : QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                             "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
-                             "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
-                             "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
-                             "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"
-                             " FROM data_SalesInfo") +
-                  parties::PartyFilterPanel::documentParty(
-                      QStringLiteral("data_SalesInfo.PartyID")));
+        detail ? QStringLiteral(
+                     "SELECT data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+                     "data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+                     "gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
+                     "gen_ProductsInfo.ProductTitle, SUM(data_SalesDetail.Quantity) AS Quantity, "
+                     "AVG(data_SalesDetail.UnitRate) AS UnitRate, ")
+               : QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
+                                "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
+                                "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
+                                "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
+                                "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived, "));
+    s.add(inventory_master::DocumentNumberSql(QStringLiteral("data_SalesInfo")));
+    s.add(QStringLiteral(" AS DocumentNo"));
+    if (!detail)
+        for (const char* column :
+             {"TotalAmount", "Expense", "GrossAmount", "SpecialDiscount", "CashReceived"})
+            s.add(QStringLiteral(", %1 * data_SalesInfo.%2 AS Signed%2")
+                      .arg(sign, QLatin1String(column)));
+    s.add(detail ? QStringLiteral(" FROM data_SalesInfo INNER JOIN data_SalesDetail ON "
+                                  "data_SalesDetail.SalesID = data_SalesInfo.SalesID"
+                                  " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID "
+                                  "= data_SalesDetail.ProductID")
+                 : QStringLiteral(" FROM data_SalesInfo"));
+    s.add(parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
     s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0"));
     s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     parties::PartyFilterPanel::addTypeCondition(s, w);
@@ -65,10 +74,11 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
     s.add(detail ? QStringLiteral(
                        " GROUP BY gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
                        "gen_ProductsInfo.ProductTitle, data_SalesInfo.SalesID, "
-                       "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+                       "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, data_SalesInfo.Type, "
                        "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle")
                  : QStringLiteral(" GROUP BY data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                                  "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
+                                  "data_SalesInfo.SalesDate, data_SalesInfo.Type, "
+                                  "data_SalesInfo.PartyID, vw_PartiesInfo.PartyID, "
                                   "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
                                   "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
                                   "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"));

@@ -1,5 +1,7 @@
 #include "patients/PatientLedgerStatements.h"
 
+#include "patients/BillLineSlots.h"
+
 #include "inventory_master/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -75,9 +77,11 @@ QString ledgerJoined(const QStringList& expressions) {
     return db::Dialect::joinedText(expressions, QStringLiteral(", "));
 }
 
-// What a sale or return still owes.
-const QString kSaleBalance = QStringLiteral(
-    "(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - COALESCE(s.CashReceived, 0))");
+// What a sale or return still owes, to the ten-thousandth (a sale paid in full owes 0 on both
+// engines).
+const QString kSaleBalance =
+    QStringLiteral("ROUND(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - "
+                   "COALESCE(s.CashReceived, 0), 4)");
 
 const QString kReceiptJoins =
     QStringLiteral(" FROM data_ReceiptsInfo r"
@@ -107,17 +111,24 @@ db::Statement servicesBill(const LedgerFilters& f) {
                        " ") +
             db::Dialect::joinedText({QStringLiteral("rm.RoomTitle"), QStringLiteral("a.RoomType")},
                                     QStringLiteral(" * ")) +
+            QStringLiteral(" AS RoomTitle,"
+                           " ") +
+            // Each line titled by the meaning of the window that wrote it (the charge slots'
+            // rule); every line other than 0 with its sign, so that medicines returned are
+            // taken off the total charges as the bill took them off; the advance is what the
+            // bill holds as received before it: its receipts and what no receipt holds.
+            patients::BillLineTitle(QStringLiteral("a"), QStringLiteral("cd"),
+                                    QStringLiteral("c.ChargesTitle")) +
             QStringLiteral(
-                " AS RoomTitle,"
-                " c.ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
-                " a.AdvanceRec AS Advance, a.BalanceRec"
+                " AS ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
+                " COALESCE(a.AdvanceRec, 0) + COALESCE(a.TotalReceipts, 0) AS Advance, a.BalanceRec"
                 " FROM data_PatientAdmitInfo a"
                 " JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
                 " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
                 " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
                 " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
                 " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
-                " WHERE a.Type = 'DISCHARGE' AND cd.Amount > 0 AND a.AdmitID > 0"),
+                " WHERE a.Type = 'DISCHARGE' AND cd.Amount <> 0 AND a.AdmitID > 0"),
         QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters};
     // Each bill's charges in the order they were entered, the same on both engines.
     return ledgerPartStatement(part, f).add(
@@ -230,13 +241,15 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
             QStringLiteral(", 3") + kReceiptJoins +
             QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters};
+    // The ledger voucher lines that count for the patient, each on his side as his balance counts
+    // it: a receipt from him (whatever the counter-line setting made of the bank's side) on the
+    // credit side, a payment to him on the debit side, a panel bill's claim and settlement not
+    // at all (the panel company's).
     const LedgerPart voucherLines{
-        QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, '*', 0, 0, "
-                       "d.Amount, d.DrOrCr,"
-                       " d.Remarks, 4"
-                       " FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID"
-                       " WHERE d.DrOrCr = 'Dr' AND v.VoucherID > 0"),
-        QStringLiteral("d"), QStringLiteral("v.VoucherDate"), ByDate | ByPatient};
+        QStringLiteral("SELECT l.VoucherID, l.VoucherDate, l.VoucherNo, l.AccountNo, '*', 0, "
+                       "l.Debit, l.Credit, l.DrOrCr, l.Remarks, 4"
+                       " FROM vw_PatientVoucherLines l WHERE l.PatientID <> 1"),
+        QStringLiteral("l"), QStringLiteral("l.VoucherDate"), ByDate | ByPatient};
     return ledgerOrdered(QStringLiteral("TreatmentID"), QStringLiteral("TreatmentDate"),
                          QStringLiteral("TreatmentVNo"),
                          ledgerUnion({treatments, receipts, bills, journals, voucherLines}, f));
@@ -283,14 +296,18 @@ db::Statement pharmacyLedger(const LedgerFilters& f) {
                          QStringLiteral("ReceiptVNo"), ledgerUnion({receipts, sales, returns}, f));
 }
 
+// The receipt-book documents by type: income receipts and the 'Dr' patient journals, which count
+// as income, negative; expenses and the 'Cr' journals as they stand (the detail's signs
+// reversed).
 db::Statement receiptsSummary(const LedgerFilters& f) {
     const LedgerPart byType{
-        QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type,"
-                       " CASE WHEN r.Type = 'REC' THEN -1 * SUM(COALESCE(r.TotalAmount, 0))"
-                       " ELSE SUM(COALESCE(r.TotalAmount, 0)) END AS TotalAmount"
-                       " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID "
-                       "= rt.ReceiptTypeID"
-                       " WHERE 0 = 0"),
+        QStringLiteral(
+            "SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type,"
+            " CASE WHEN r.Type IN ('REC', 'Dr') THEN -1 * SUM(COALESCE(r.TotalAmount, 0))"
+            " ELSE SUM(COALESCE(r.TotalAmount, 0)) END AS TotalAmount"
+            " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID "
+            "= rt.ReceiptTypeID"
+            " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
     db::Statement s(QStringLiteral(
         "SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
@@ -300,11 +317,13 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
     return s;
 }
 
+// Every receipt-book document: income receipts and the 'Dr' journals positive, every other kind
+// negated.
 LedgerPart receiptsDetailPart() {
     return {
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
-            " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
+            " CASE WHEN r.Type IN ('REC', 'Dr') THEN COALESCE(r.TotalAmount, 0)"
             " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
             " FROM data_ReceiptsInfo r JOIN ") +
             ReceiptTypesByTitle() +

@@ -36,7 +36,7 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
                       " AS PatientName, Opening, TotalDebit, TotalCredit FROM "
                       "vw_PatientCurrentBalance WHERE vw_PatientCurrentBalance.PatientID IN "
                       "(SELECT PatientID FROM vw_PatientsUnsettled) "
-                      "AND Opening + TotalDebit - TotalCredit <> 0"));
+                      "AND ROUND(Opening + TotalDebit - TotalCredit, 4) <> 0"));
     const QString company = view + QStringLiteral(".PanelCompanyID");
     if (const auto group = w.chosenKey(QStringLiteral("dbc_GPanel")))
         s.add(QStringLiteral(" AND ") + company +
@@ -45,9 +45,10 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
     if (const auto chosen = w.chosenKey(QStringLiteral("dbc_PanelCompany")))
         s.add(QStringLiteral(" AND ") + company + QStringLiteral(" = ?"), {*chosen});
     if (opd)
-        s.add(QStringLiteral(" GROUP BY vw_PatientsInfo.PatientID, ") + name +
-              QStringLiteral(
-                  " HAVING SUM(vw_ReceiptsInfo.Debit) - SUM(vw_ReceiptsInfo.Credit) <> 0"));
+        s.add(
+            QStringLiteral(" GROUP BY vw_PatientsInfo.PatientID, ") + name +
+            QStringLiteral(
+                " HAVING ROUND(SUM(vw_ReceiptsInfo.Debit) - SUM(vw_ReceiptsInfo.Credit), 4) <> 0"));
     const QString byTitle =
         w.isChecked(QStringLiteral("Chk_OrderBy")) ? name + QStringLiteral(", ") : QString();
     s.add(QStringLiteral(" ORDER BY ") + byTitle + view + QStringLiteral(".PatientID"));

@@ -60,7 +60,7 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel, const Ince
                                  QStringLiteral("pt.PatientName")}) +
         QStringLiteral(" AS PatientName, rt.ReceiptTypeTitle, r.Amount, r.Concession, "
                        "r.TotalAmount, r.DrPercent, "
-                       "r.DrAmount, r.NetAmount"
+                       "r.DrAmount, r.NetAmount, r.ReceiptTypeID"
                        " FROM data_ReceiptsInfo r"
                        " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = r.PanelCompanyID"
                        " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
@@ -69,19 +69,20 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel, const Ince
                        " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
     addReceiptConditions(s, f, true);
     addPiece(s, f, piece);
-    // The layouts group consecutive rows, each style by its own fields: the rows come in that
-    // order, then by date and number, so a group is never split and both engines print alike.
+    // The layouts group consecutive rows, each style by its own keys (the doctor's, the receipt
+    // type's: two doctors of one title are two): the rows come by title and key, then by date and
+    // number, so a group is never split and both engines print alike.
     QString groups;
     switch (IncentiveStyle(f.style)) {
     case IncentiveStyle::A:
     case IncentiveStyle::J:
-        groups = QStringLiteral("vp.PartyTitle, ");
+        groups = QStringLiteral("vp.PartyTitle, r.PartyID, ");
         break;
     case IncentiveStyle::C:
-        groups = QStringLiteral("rt.ReceiptTypeTitle, ");
+        groups = QStringLiteral("rt.ReceiptTypeTitle, r.ReceiptTypeID, ");
         break;
     case IncentiveStyle::I:
-        groups = QStringLiteral("vp.PartyTitle, rt.ReceiptTypeTitle, ");
+        groups = QStringLiteral("vp.PartyTitle, r.PartyID, rt.ReceiptTypeTitle, r.ReceiptTypeID, ");
         break;
     default:
         break;
@@ -91,7 +92,8 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel, const Ince
     return s;
 }
 
-// One row per day, doctor and fee: how many receipts have a fee, and their sum.
+// One row per day, doctor and fee: how many receipts have a fee, and their sum; by day (style
+// G), or per doctor by his title and key (style H, which prints each doctor's days).
 db::Statement dailyFeeCounts(const IncentiveFilters& f) {
     db::Statement s(
         QStringLiteral("SELECT r.ReceiptDate, r.PartyID, vp.PartyTitle, r.TotalAmount, "
@@ -103,7 +105,10 @@ db::Statement dailyFeeCounts(const IncentiveFilters& f) {
                        " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
     addReceiptConditions(s, f, true);
     s.add(QStringLiteral(" GROUP BY r.ReceiptDate, r.PartyID, vp.PartyTitle, r.TotalAmount"
-                         " ORDER BY r.ReceiptDate, r.TotalAmount"));
+                         " ORDER BY "));
+    if (IncentiveStyle(f.style) == IncentiveStyle::H)
+        s.add(QStringLiteral("vp.PartyTitle, r.PartyID, "));
+    s.add(QStringLiteral("r.ReceiptDate, r.TotalAmount"));
     return s;
 }
 
@@ -131,8 +136,8 @@ db::Statement incentiveTypeDetail(const IncentiveFilters& f, const IncentivePiec
     addPiece(s, f, piece);
     // Each type's receipts by date and number, as the other listings give theirs: the same on
     // both engines and whatever plan the server takes.
-    s.add(
-        QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
+    s.add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, rt.ReceiptTypeID, r.ReceiptDate, "
+                         "r.ReceiptVNo, r.ReceiptID"));
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "receipts/ReceiptBookReportSql.h"
 
+#include "patients/BillLineSlots.h"
 #include "patients/PatientLedgerStatements.h"
 #include "platform/db/Dialect.h"
 
@@ -80,7 +81,11 @@ void addInDoorConditions(db::Statement& s, const ReceiptBookFilters& f) {
     s.addWholeDays(QStringLiteral("a.DischargeDate"), f.from, f.to);
     addKey(s, QStringLiteral(" AND a.PatientID = ?"), f.patient);
     addKey(s, QStringLiteral(" AND a.PartyID = ?"), f.party);
-    s.add(QStringLiteral(" AND cd.ChargesID = ?"), {kInDoorLabCharge});
+    // Slot 16 is the laboratory on the grid bill's lines; on the fixed-field bill's it holds the
+    // other consultants' visits, which are no laboratory income (the charge slots' rule).
+    s.add(QStringLiteral(" AND cd.ChargesID = ? AND NOT ") +
+              patients::FixedBillCondition(QStringLiteral("a")),
+          {kInDoorLabCharge});
     addKey(s, QStringLiteral(" AND a.ShiftID = ?"), f.shift);
 }
 
@@ -277,13 +282,15 @@ db::Statement typeSummary(const ReceiptBookFilters& f, bool journals) {
                  QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type")));
 }
 
-// Every document with its type and patient; income positive, every other kind negated.
+// Every document with its type and patient; income positive, and a 'Dr' patient journal with it
+// (it counts as an income receipt, as everywhere a patient's documents are read), every other
+// kind negated.
 db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered,
                          const db::Statement& piece = {}) {
     return bookPart(
         QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, "
                        "rt.ReceiptTypeTitle, ") +
-            signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
+            signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC', 'Dr'")) +
             QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName FROM ") +
             (ordered ? patients::ReceiptTypesByTitle() : QStringLiteral("gen_ReceiptTypesInfo")) +
             QStringLiteral(" rt"

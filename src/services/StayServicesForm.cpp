@@ -107,7 +107,10 @@ DocumentForm::Options stayServicesOptions(Variant variant) {
                 .decimals = 4,
                 .plain = true,
                 .editable = !entered,
-                .maxLength = 8}};
+                .maxLength = 8,
+                // Typed as text: a minus is taken, and a number below 0 turns into "0" as it is
+                // typed (the cell editor's rule), so "-5" over 100 gives 0, not 5.
+                .anyText = true}};
     d.addCaption = QStringLiteral("&Save");
     d.addName = QStringLiteral("Cmd_SaveDetail");
     d.browseRows = kStayBrowseLines + 2;
@@ -422,10 +425,23 @@ QList<frame::Check> StayServicesForm::saveChecks() {
 void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
     // Only the four totals are the window's to write; the stay's other columns are the
     // admission window's.
+    double charges = txt_TotalCharges->value();
+    double net = txt_TotalAmount->value();
+    if (variant_ != Variant::Grid) {
+        // 2A keeps its lines as they were entered one by one; the rows Load shows are orders
+        // (their quantities), not lines. The totals stored are those of the stored lines, so
+        // that they always match what the stay holds.
+        charges = db::roundHalfEven(
+            c.scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM "
+                                    "data_PatientChargesDetail WHERE AdmitID = ?"),
+                     {key}, 0.0)
+                .toDouble(),
+            2);
+        net = db::roundHalfEven(charges - txt_Discount->value(), 2);
+    }
     if (c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, "
                                  "TotalAmount = ?, AdvanceRec = ? WHERE AdmitID = ?"),
-                  {txt_TotalCharges->value(), txt_Discount->value(), txt_TotalAmount->value(),
-                   txt_Advance->value(), key}) == 0)
+                  {charges, txt_Discount->value(), net, txt_Advance->value(), key}) == 0)
         throw db::RecordGone();
 }
 
@@ -442,6 +458,13 @@ void StayServicesForm::insertLines(db::Connection& c, qint64 key) {
 
 // ---- lines
 // ---------------------------------------------------------------------------------------
+
+void StayServicesForm::keepStoredAsShown() {
+    // The stay as this window just stored it (its line and totals) is the one its Update
+    // compares with, not the one shown at Edit: the window's own write is no other
+    // workstation's change.
+    navigateTo(currentKey(), true);
+}
 
 void StayServicesForm::storeLineTotals(db::Connection& c) {
     // The stay's stored totals follow its stored lines, summed line by line.
@@ -487,6 +510,7 @@ bool StayServicesForm::acceptLine(frame::Line& line) {
             QStringLiteral("ChargesDetailID"));
         storeLineTotals(c);
         t.commit();
+        keepStoredAsShown();
         line.set(QStringLiteral("ChargesDetailID"), stored);
         line.set(QStringLiteral("ServiceDateTime"), at.isValid() ? QVariant(at) : QVariant());
         dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
@@ -521,6 +545,7 @@ void StayServicesForm::lineChosen(int line) {
                       {stored, currentKey()});
             storeLineTotals(c);
             t.commit();
+            keepStoredAsShown();
         });
         if (!ok)
             return;

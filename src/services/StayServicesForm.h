@@ -69,6 +69,8 @@ private:
     void describeWindow();
     // 2A: the stay shown may take service lines (entering, still admitted, the EDIT right).
     bool linesOpen() const;
+    // After a line stored at once: the stay read again as stored, for the Update's comparison.
+    void keepStoredAsShown();
     // 2A: stores the stay's totals as its stored lines give them, inside the caller's transaction.
     void storeLineTotals(db::Connection& c);
 

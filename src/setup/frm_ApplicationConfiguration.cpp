@@ -213,6 +213,8 @@ using formcycle::reportError;
 
 frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm_ApplicationConfiguration"));
+    // Esc does nothing here: Cancel drops every setting not yet applied, without a question.
+    ui::keepOpenOnEscape(this);
     setWindowTitle(QStringLiteral(" Application Configuration"));
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -46,4 +46,27 @@ QString PatientGenderText() {
     return QStringLiteral("CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender");
 }
 
+db::Statement TreatmentPayments(const QDate& from, const QDate& to, std::optional<qint64> patient) {
+    db::Statement s(
+        QStringLiteral("(SELECT x.PatientID, SUM(x.Received) AS Received, SUM(x.Charged) AS "
+                       "Charged FROM (SELECT r.PatientID,"
+                       " CASE WHEN r.Type IN ('REC', 'Dr') THEN COALESCE(r.TotalAmount, 0) ELSE 0 "
+                       "END AS Received,"
+                       " CASE WHEN r.Type = 'Cr' THEN COALESCE(r.TotalAmount, 0) ELSE 0 END AS "
+                       "Charged"
+                       " FROM data_ReceiptsInfo r WHERE r.Type IN ('REC', 'Dr', 'Cr')"
+                       " AND COALESCE(r.Paid, 0) = 0 AND r.ReceiptTypeID = ?"),
+        {kTreatmentReceiptType});
+    s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
+    if (patient)
+        s.add(QStringLiteral(" AND r.PatientID = ?"), {*patient});
+    s.add(QStringLiteral(" UNION ALL SELECT l.PatientID, l.Credit, l.Debit FROM "
+                         "vw_PatientVoucherLines l WHERE l.PatientID <> 1"));
+    s.addWholeDays(QStringLiteral("l.VoucherDate"), from, to);
+    if (patient)
+        s.add(QStringLiteral(" AND l.PatientID = ?"), {*patient});
+    s.add(QStringLiteral(") x GROUP BY x.PatientID)"));
+    return s;
+}
+
 } // namespace treatments

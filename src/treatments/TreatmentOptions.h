@@ -2,6 +2,9 @@
 
 #include "frame/DocumentForm.h"
 #include "frame/FormLayout.h"
+#include "platform/db/Statement.h"
+
+#include <optional>
 
 namespace ui {
 class DataCombo;
@@ -28,5 +31,15 @@ QString PatientGenderText();
 
 // The receipt type under which treatment (lithotripsy) payments are taken.
 constexpr int kTreatmentReceiptType = 3;
+
+// A derived table of the patients' treatment payments in whole days from `from` to `to` (no
+// date condition when `from` is null), of `patient` alone when one is given: per PatientID,
+// Received, what he paid as his balance counts it (vw_PatientCurrentBalance): the receipts
+// ('REC') and the 'Dr' patient journals of the treatment receipt type that were not paid at the
+// counter (a paid one is charged and paid at once), and the money he paid by a voucher (a bank
+// receipt naming him, vw_PatientVoucherLines); and Charged, what raises what he owes besides
+// his packages: the 'Cr' treatment journals and the money paid to him by a voucher.
+db::Statement TreatmentPayments(const QDate& from, const QDate& to,
+                                std::optional<qint64> patient = std::nullopt);
 
 } // namespace treatments

@@ -42,36 +42,31 @@ void addConditions(db::Statement& s, const frame::ReportWindow& w, bool detail) 
 
 db::Statement detailStatement(const frame::ReportWindow& w) {
     // The patient's sessions done (machines 1 and 2) and not done, of every date and whatever
-    // the filters; his treatment receipts of the period (of the chosen patient only).
+    // the filters; what he paid for his treatment in the period (of the chosen patient only).
     db::Statement s(
         QStringLiteral(
             "SELECT f.FollowupID, f.FollowupVNo, f.FollowupDate, f.PatientID, p.PatientName, "
             "COALESCE(d.Done, 0) AS DoneLitho, ") +
-            PatientGenderText() +
-            QStringLiteral(", p.NICNo, COALESCE(d.NotDone, 0) AS PhoneNo, p.Address, f.TrDate, "
-                           "t.Diagnosis, f.PkgO, f.Pkg, "
-                           "COALESCE(r.Recv, 0) AS Recp, f.FollowupNo, f.Litho, f.Contrast, "
-                           "f.NextDate, f.Remarks, "
-                           "f.Balance, f.TimeIn AS Timein, f.TimeOut, "
-                           "CASE f.Machine WHEN 0 THEN '01' WHEN 1 THEN ' 02' WHEN 2 THEN 'L.N.D' "
-                           "ELSE 'Discharged' END "
-                           "AS Machine, e.EmployeeName AS Operator") +
-            kFollowups + LatestTreatmentJoin() +
-            QStringLiteral(" LEFT OUTER JOIN Employees e ON e.EmployeeID = f.Operator "
-                           "LEFT OUTER JOIN (SELECT PatientID, SUM(CASE WHEN Machine IN (0, 1) "
-                           "THEN 1 ELSE 0 END) AS Done, "
-                           "SUM(CASE WHEN Machine = 2 THEN 1 ELSE 0 END) AS NotDone FROM "
-                           "data_PatientFollowupInfo "
-                           "GROUP BY PatientID) d ON d.PatientID = f.PatientID "
-                           "LEFT OUTER JOIN (SELECT PatientID, SUM(TotalAmount) AS Recv FROM "
-                           "data_ReceiptsInfo "
-                           "WHERE ReceiptTypeID = ? AND Type = 'REC'"),
-        {kTreatmentReceiptType});
-    s.addWholeDays(QStringLiteral("ReceiptDate"), w.fromDate(), w.toDate());
-    if (const auto patient = w.chosenKey(QStringLiteral("dbc_Patient")))
-        s.add(QStringLiteral(" AND PatientID = ?"), {*patient});
-    s.add(QStringLiteral(
-        " GROUP BY PatientID) r ON r.PatientID = f.PatientID WHERE f.FollowupID > 0"));
+        PatientGenderText() +
+        QStringLiteral(", p.NICNo, COALESCE(d.NotDone, 0) AS PhoneNo, p.Address, f.TrDate, "
+                       "t.Diagnosis, f.PkgO, f.Pkg, "
+                       "COALESCE(r.Received, 0) AS Recp, f.FollowupNo, f.Litho, f.Contrast, "
+                       "f.NextDate, f.Remarks, "
+                       "f.Balance, f.TimeIn AS Timein, f.TimeOut, "
+                       "CASE f.Machine WHEN 0 THEN '01' WHEN 1 THEN ' 02' WHEN 2 THEN 'L.N.D' "
+                       "ELSE 'Discharged' END "
+                       "AS Machine, e.EmployeeName AS Operator") +
+        kFollowups + LatestTreatmentJoin() +
+        QStringLiteral(" LEFT OUTER JOIN Employees e ON e.EmployeeID = f.Operator "
+                       "LEFT OUTER JOIN (SELECT PatientID, SUM(CASE WHEN Machine IN (0, 1) "
+                       "THEN 1 ELSE 0 END) AS Done, "
+                       "SUM(CASE WHEN Machine = 2 THEN 1 ELSE 0 END) AS NotDone FROM "
+                       "data_PatientFollowupInfo "
+                       "GROUP BY PatientID) d ON d.PatientID = f.PatientID "
+                       "LEFT OUTER JOIN "));
+    // What he paid for his treatment in the period, as his balance counts it.
+    s.add(TreatmentPayments(w.fromDate(), w.toDate(), w.chosenKey(QStringLiteral("dbc_Patient"))));
+    s.add(QStringLiteral(" r ON r.PatientID = f.PatientID WHERE f.FollowupID > 0"));
     addConditions(s, w, true);
     s.add(QStringLiteral(" ORDER BY f.FollowupDate, f.FollowupID"));
     return s;

@@ -9,8 +9,8 @@ namespace treatments {
 namespace {
 
 // The package totals of the period per patient, every treatment voucher of a listed patient (of
-// any date) as one row, and the patient's treatment receipts of the period; the same whole days
-// bound to both sums.
+// any date) as one row, and what the patient paid and was charged besides in the period, as his
+// balance counts it (TreatmentPayments); the same whole days bound to every sum.
 db::Statement balancesStatement(const frame::ReportWindow& w) {
     const db::Dialect dialect(db::current());
     const QDate from = w.fromDate();
@@ -22,26 +22,25 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
     db::Statement s(
         QStringLiteral("SELECT tp.PatientID, ") + name +
         QStringLiteral(
-            " AS PatientName, tp.TotalPackage, COALESCE(tr.TotalReceipt, 0) AS TotalReceipt "
+            " AS PatientName, tp.TotalPackage, COALESCE(tr.Received, 0) AS TotalReceipt, "
+            "COALESCE(tr.Charged, 0) AS TotalCharges "
             "FROM (SELECT t.PatientID, p.PatientName, SUM(COALESCE(t.TotalPackage, 0)) AS "
             "TotalPackage "
             "FROM data_PatientTreatmentInfo t INNER JOIN gen_PatientsInfo p ON p.PatientID = "
             "t.PatientID "
             "WHERE 0 = 0"));
     s.addWholeDays(QStringLiteral("t.TreatmentDate"), from, to);
-    s.add(QStringLiteral(
-              " GROUP BY t.PatientID, p.PatientName) tp "
-              "LEFT OUTER JOIN data_PatientTreatmentInfo v ON v.PatientID = tp.PatientID "
-              "LEFT OUTER JOIN (SELECT r.PatientID, SUM(r.TotalAmount) AS TotalReceipt FROM "
-              "data_ReceiptsInfo r "
-              "WHERE r.Type IN ('REC', 'Dr', 'Cr') AND r.Paid = 0 AND r.ReceiptTypeID = ?"),
-          {kTreatmentReceiptType});
-    s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
-    s.add(QStringLiteral(" GROUP BY r.PatientID) tr ON tr.PatientID = tp.PatientID WHERE 0 = 0"));
+    s.add(
+        QStringLiteral(" GROUP BY t.PatientID, p.PatientName) tp "
+                       "LEFT OUTER JOIN data_PatientTreatmentInfo v ON v.PatientID = tp.PatientID "
+                       "LEFT OUTER JOIN "));
+    s.add(TreatmentPayments(from, to));
+    s.add(QStringLiteral(" tr ON tr.PatientID = tp.PatientID WHERE 0 = 0"));
     if (!w.isChecked(QStringLiteral("Chk_ShowAll")))
         s.add(QStringLiteral(
-            " AND tp.TotalPackage - COALESCE(tr.TotalReceipt, 0) <> 0"
-            " AND (SELECT SUM(b.Opening) + SUM(b.TotalDebit) - SUM(b.TotalCredit)"
+            " AND ROUND(tp.TotalPackage + COALESCE(tr.Charged, 0) - COALESCE(tr.Received, 0), 4)"
+            " <> 0"
+            " AND (SELECT ROUND(SUM(b.Opening) + SUM(b.TotalDebit) - SUM(b.TotalCredit), 4)"
             " FROM vw_PatientCurrentBalance b WHERE b.PatientID = tp.PatientID) <> 0"));
     s.add(w.isChecked(QStringLiteral("Chk_OrderBy"))
               ? QStringLiteral(" ORDER BY v.TreatmentDate, tp.PatientName")

@@ -216,9 +216,10 @@ TEST_F(AccountLedgerTest, ShowRefusesWithoutAnAccountAndShowsTheLedgerWithIt) {
     const QString text = testsupport::shownPdfText(form_->CRViewer);
     // Opening 1300 (1500 less the payment of the first day), then the lines with their balance.
     for (const char* shown :
-         {"City Hospital", "Account Ledger Report", "Opening Balance 1,300 Dr",
-          "15-Feb-2026 JV-1 Ward cash Dr 300 1,600 Dr", "10-Mar-2026 CR-1 Canteen Dr 50 1,650 Dr",
-          "Total (4 entries) 375 25", "Closing Balance 1,650 Dr", "Main Road, Kavrel"})
+         {"City Hospital", "Account Ledger Report", "Opening Balance 1,300.00 Dr",
+          "15-Feb-2026 JV-1 Ward cash Dr 300.00 1,600.00 Dr",
+          "10-Mar-2026 CR-1 Canteen Dr 50.00 1,650.00 Dr", "Total (4 entries) 375.00 25.00",
+          "Closing Balance 1,650.00 Dr", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
                                                                << text.toStdString();
 
@@ -228,8 +229,8 @@ TEST_F(AccountLedgerTest, ShowRefusesWithoutAnAccountAndShowsTheLedgerWithIt) {
     show();
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString empty = testsupport::shownPdfText(form_->CRViewer);
-    EXPECT_TRUE(empty.contains("Opening Balance 1,650 Dr")) << empty.toStdString();
-    EXPECT_TRUE(empty.contains("Closing Balance 1,650 Dr")) << empty.toStdString();
+    EXPECT_TRUE(empty.contains("Opening Balance 1,650.00 Dr")) << empty.toStdString();
+    EXPECT_TRUE(empty.contains("Closing Balance 1,650.00 Dr")) << empty.toStdString();
 }
 
 TEST_F(AccountLedgerTest, OnlyTheUsersSessionChoiceMovesTheDates) {

@@ -474,8 +474,8 @@ TEST_F(CashBookTest, TheCashInHandLedgerListsEveryMovementOfCash) {
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString text = testsupport::shownPdfText(form_->CRViewer);
     // 1000 + 500 on 1 March and the day's 250 + 40 + 60 - 80 + 300.
-    for (const char* shown :
-         {"From: 11-Mar-2026 To 11-Mar-2026", "Opening Cash 2,070 Dr", "Closing Cash 2,070 Dr"})
+    for (const char* shown : {"From: 11-Mar-2026 To 11-Mar-2026", "Opening Cash 2,070.00 Dr",
+                              "Closing Cash 2,070.00 Dr"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
                                                                << text.toStdString();
 }
@@ -628,14 +628,16 @@ TEST_F(CashOfEveryVoucher, TheCashAfterARowIsTheLedgersAfterItsVoucher) {
     EXPECT_EQ(balances(account_reports::DailyTransactionsSource),
               QStringList({"JV-2 3255", "CR-5 3555", "CP-6 3505", "CR-7 3575", "AP-1 3075",
                            "LP-1 2875", payment + " 2475", "SP-1 2575"}));
-    // A day book of the typed vouchers only: what no row lists counts at the next row.
+    // A day book of the typed vouchers only: the cash of each voucher no row lists is a row of
+    // its own, so the balance steps at a row every time.
     open(account_reports::DayBookReport());
     chooseUnit(std::nullopt);
     check("ChK_AllVouchers")->setChecked(false);
     form_->dtp_From->setDate(busy);
     form_->dtp_To->setDate(busy);
     EXPECT_EQ(balances(account_reports::CashBookSource),
-              QStringList({"CR-5 3555", "CP-6 3505", "CR-7 3575", payment + " 2475"}));
+              QStringList({"JV-2 3255", "CR-5 3555", "CP-6 3505", "CR-7 3575", "AP-1 3075",
+                           "LP-1 2875", payment + " 2475", "SP-1 2575"}));
     // Read in pieces of days, each counts from the cash the days before it left.
     form_->dtp_From->setDate(QDate(2026, 3, 9));
     form_->dtp_To->setDate(busy);
@@ -645,7 +647,30 @@ TEST_F(CashOfEveryVoucher, TheCashAfterARowIsTheLedgersAfterItsVoucher) {
             pieces
                 << QStringLiteral("%1 %2").arg(rs.text("VoucherNo")).arg(rs.number("CashBalance"));
     EXPECT_EQ(pieces, balances(account_reports::CashBookSource));
-    EXPECT_EQ(pieces.last(), payment + " 2475");
+    EXPECT_EQ(pieces.last(), QStringLiteral("SP-1 2575"));
+}
+
+// On paper, the cash book of the typed vouchers explains its running balance by its rows: the
+// staff advance that no row lists prints as a row of its own with the cash it paid, and the
+// opening with the rows' receipts and payments makes the closing.
+TEST_F(CashOfEveryVoucher, TheCashBooksPrintedRowsExplainItsBalance) {
+    open(account_reports::DayBookReport());
+    chooseUnit(std::nullopt);
+    check("ChK_AllVouchers")->setChecked(false);
+    form_->dtp_From->setDate(busy);
+    form_->dtp_To->setDate(busy);
+    show();
+    const QString text = testsupport::shownPdfText(form_->CRViewer);
+    // 3,240 + 485 received - 1,150 paid = 2,575.
+    for (const char* shown :
+         {"Opening Cash 3,240.00 Dr",
+          "12-Mar-2026 JV-2 Cash of the voucher Voucher JV-2 Cr 15.00 3,255.00 Dr",
+          "12-Mar-2026 AP-1 Cash of the voucher Auto APV Voucher Dr 500.00 3,075.00 Dr",
+          "12-Mar-2026 LP-1 Cash of the voucher Auto APV Voucher Dr 200.00 2,875.00 Dr",
+          "12-Mar-2026 SP-1 Cash of the voucher Auto Account Voucher Cr 100.00 2,575.00 Dr",
+          "Total (8 entries) 1,150.00 485.00", "Closing Cash 2,575.00 Dr"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
+                                                               << text.toStdString();
 }
 
 // Each layout with the day's rows: the opening, the running cash balance, the totals and the

@@ -226,7 +226,9 @@ TEST_F(AdmissionReportSources, TheAdmissionAndDischargeListsByStatus) {
             {"Balance", 0}}},
           {4, {}},
           {3, {}}}},
-        {"style 7 discharged: the bill with the fees folded and the discount off the balance",
+        {"style 7 discharged: the bill with the fees folded and its balance as stored (the "
+         "discount "
+         "taken off once, by the bill)",
          period(7, 1),
          {{4,
            {{"RoomNo", "Room 102 Dr Bashir"},
@@ -237,7 +239,7 @@ TEST_F(AdmissionReportSources, TheAdmissionAndDischargeListsByStatus) {
             {"Pharmacy", 600},
             {"TotalCharges", 5000},
             {"TotalReceipts", 3000},
-            {"Balance", 1600}}}},
+            {"Balance", 1800}}}},
          {"RoomTitle"}},
         {"style 4 discharged: by admission day, layout A",
          period(4, 1),
@@ -275,7 +277,7 @@ TEST_F(AdmissionReportSources, TheActivityOfADayAndThePharmacyBalances) {
            {{"SurgeonFee", 1300},
             {"Visits", 400},
             {"RoomCharges", 4000},
-            {"Balance", 1600},
+            {"Balance", 1800},
             {"TodayReceipts", 1000}}},
           {2, alisActivity}}},
         {"the status chosen does not change the admitted part",

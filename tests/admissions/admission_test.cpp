@@ -2,6 +2,7 @@
 // the save checks in their order, patients registered on the way, one open admission per room
 // and per patient (also between two workstations), the delete refusals and the slip.
 #include "AdmissionWindowFixture.h"
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "TestDatabase.h"
@@ -204,6 +205,43 @@ TEST_F(Admissions, TheSaveChecksRunInOrderAndANewEntryRegistersThePatientAtTheSa
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("New Person"));
     // The patient list holds the patient the save registered.
     EXPECT_GE(f->dbc_Patient->findText(QStringLiteral("New Person")), 0);
+    f->close();
+}
+
+// The advance is cash, which the receipt book takes, posts and lists, and which the stay's bills
+// count: the admission takes none of its own, and one stored with an admission stays as it is.
+TEST_F(Admissions, AnAdvanceIsTakenThroughTheReceiptBook) {
+    frm_PatientsAdmitInfo* f = open();
+    fillNew(f, 100, wardA);
+    auto* advance = testsupport::field<QLineEdit>(f, "txt_AdvanceRec");
+    ASSERT_NE(advance, nullptr);
+    advance->setFocus();
+    advance->selectAll();
+    testsupport::keyClicks(advance, QStringLiteral("5000"));
+    messages().clear();
+    save(f);
+    EXPECT_EQ(messages().texts(), QStringList{kAdvanceThroughReceiptBook});
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
+    EXPECT_EQ(count(), 0);
+
+    const qint64 stored = admission(101, wardB, 1);
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET AdvanceRec = 700 WHERE AdmitID = ?"),
+        {stored});
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    f->ShowKey(stored);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeEdit) << messages().lastText().toStdString();
+    save(f);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                              "SELECT AdvanceRec FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                          {stored})
+                  .toDouble(),
+              700);
     f->close();
 }
 

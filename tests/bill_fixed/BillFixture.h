@@ -47,10 +47,9 @@ protected:
                                kBillDoctorAccount});
         conn().execute(
             party, {kDoctorWithoutAccount, 120008, QStringLiteral("Dr. Bilal Shah"), QVariant()});
-        conn().execute(
-            QStringLiteral(
-                "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
-            {kBillIncome});
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE "
+                                      "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"),
+                       {kBillIncome});
         conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) "
                                       "VALUES (?, 'Room 3', 900)"),
                        {kBillRoom});

@@ -222,6 +222,15 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
              v.setFee(Fee::RoomCharges, 900);
          },
          bill_fixed::kPostingAccountMissing + QStringLiteral("Room Charges")},
+        // The recovery posts to its own charge type's account, never to the package slot's
+        // (slot 9 on the other windows' lines), which has one.
+        {"the recovery without its own income account",
+         [this](bill_fixed::BillValues& v) {
+             conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = NULL "
+                                           "WHERE ChargesTitle = 'Recovery Charges'"));
+             v.setFee(Fee::Recovery, 500);
+         },
+         bill_fixed::kPostingAccountMissing + QStringLiteral("Recovery Charges")},
         {"Load never pressed: the admission date left at the working day",
          [](bill_fixed::BillValues& v) { v.admitDate = QDateTime(QDate(2026, 3, 2), QTime(0, 0)); },
          bill_fixed::kStayNotFound},
@@ -246,7 +255,8 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
         gHospitalBillDebitAccount = kBillDebit;
         conn().execute(
             QStringLiteral(
-                "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
+                "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21 "
+                "OR ChargesID BETWEEN 31 AND 35"),
             {kBillIncome});
         bill_fixed::BillValues v = bill();
         v.receipts = {receipt};
@@ -262,7 +272,8 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
     gHospitalBillDebitAccount = kBillDebit;
     conn().execute(
         QStringLiteral(
-            "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
+            "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21 "
+            "OR ChargesID BETWEEN 31 AND 35"),
         {kBillIncome});
     save(bill());
     const bill_fixed::BillSaveResult again = bill_fixed::SaveNewBill(conn(), bill());

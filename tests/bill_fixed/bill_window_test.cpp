@@ -138,7 +138,7 @@ protected:
             QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"),
             {doctor_});
         conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
-                                      "ChargesID BETWEEN 2 AND 21"));
+                                      "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"));
         gHospitalBillDebitAccount = 120501;
         gMyBusinessUnitID = 1;
     }
@@ -261,15 +261,17 @@ TEST_F(BillWindow, FeeBoxesTakeOnlyKeysThatLeaveAnUnsignedNumber) {
     }
     testsupport::keyClick(fee, Qt::Key_Backspace);
     EXPECT_EQ(fee->text(), QStringLiteral("1."));
-    // The whole text selected: a key typed replaces it, a digit or the point that starts ".4".
+    // The whole text selected: a digit typed replaces it; a point cannot start a number.
     fee->setText(QStringLiteral("2.5"));
     fee->selectAll();
     testsupport::keyClick(fee, Qt::Key_4);
     EXPECT_EQ(fee->text(), QStringLiteral("4"));
     fee->selectAll();
     testsupport::keyClick(fee, Qt::Key_Period);
-    testsupport::keyClick(fee, Qt::Key_4);
-    EXPECT_EQ(fee->text(), QStringLiteral(".4"));
+    EXPECT_EQ(fee->text(), QStringLiteral("4"));
+    fee->selectAll();
+    testsupport::keyClicks(fee, QStringLiteral(".5..2"));
+    EXPECT_EQ(fee->text(), QStringLiteral("5.2"));
 }
 
 TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
@@ -639,6 +641,31 @@ TEST_F(BillWindow, TheEstimateHasLineOneAndTheLinesAboveNought) {
     EXPECT_EQ(rows.number(QStringLiteral("TotalCharges")), 1150.5);
     EXPECT_EQ(rows.text(QStringLiteral("RNo")), QStringLiteral("-----"));
     EXPECT_TRUE(rows.value(QStringLiteral("DischargeDate")).isNull());
+}
+
+// Re-opening the stay would put the patient back into a room another patient holds: refused in
+// the window's words before its question, nothing changed.
+TEST_F(BillWindow, ADeleteIsRefusedWhileTheBillsRoomIsAnotherPatients) {
+    const QDateTime discharged(kBillToday, QTime(11, 0));
+    const qint64 stay = addStay(601, kAdmitted, discharged);
+    const qint64 bill = addBill(601, 1, kAdmitted, discharged);
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, "
+                                  "SessionID, PatientID, RoomID, Type) VALUES (50, ?, ?, 602, ?, "
+                                  "'ADMIT')"),
+                   {QDateTime(kBillToday, QTime(12, 0)), day_.session, room_});
+    frm_HospitalServicesB* f = open();
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{admissions::kBillRoomTaken});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {bill}),
+              1);
+    EXPECT_FALSE(
+        conn()
+            .scalar(
+                QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                {stay})
+            .isNull());
 }
 
 TEST_F(BillWindow, DeleteTakesEverythingOfTheBillAndOpensTheStayAgain) {

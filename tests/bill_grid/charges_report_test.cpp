@@ -240,8 +240,9 @@ TEST_F(ChargesReport, EachStyleAndAmountKindReadsTheBillsLines) {
         EXPECT_EQ(rows(), c.rows) << c.style << c.panel;
     }
 
-    // The detail styles: lines other than 0 by charge type (negative ones too), lines above 0
-    // by bill. Services Detail orders by charge type alone, so its rows are compared as a set.
+    // The detail styles: lines other than 0, negative ones too (a bill's total takes them
+    // off), by charge type and by bill. Services Detail orders by charge type alone, so its rows
+    // are compared as a set.
     w_->Cbo_Style->setCurrentIndex(ChargesStyle::ServicesDetail);
     list("Cbo_Type")->setCurrentIndex(0);
     EXPECT_EQ(columns(), (QStringList{"admitid", "admitvno", "dischargedate", "chargesid",
@@ -275,6 +276,8 @@ TEST_F(ChargesReport, EachStyleAndAmountKindReadsTheBillsLines) {
             "1|0301 10:00|0303 12:00|20|Ali Raza|Dr. Amna|Ward Bed 1|Surgeon Fee|500|NO PANEL",
             "1|0301 10:00|0303 12:00|20|Ali Raza|Dr. Amna|Ward Bed 1|Room Charges|1000|NO PANEL",
             "2|0305 23:30|0306 09:00|21|Sara Khan|Dr. Bilal|Private 1|Room Charges|700|NO PANEL",
+            "2|0305 23:30|0306 09:00|21|Sara Khan|Dr. Bilal|Private 1|Admission Fee|-200|NO "
+            "PANEL",
             "3|0220 08:00|0301 18:00|22|Omar Farooq|Dr. Amna|Ward Bed 2|Room Charges|300|State Oil "
             "Co",
             "3|0220 08:00|0301 18:00|22|Omar Farooq|Dr. Amna|Ward Bed 2|Admission Fee|100|State "
@@ -285,7 +288,7 @@ TEST_F(ChargesReport, EachStyleAndAmountKindReadsTheBillsLines) {
     for (const QString& r : rows())
         panel << r.section(QLatin1Char('|'), 1, 1) + QLatin1Char('|') +
                      r.section(QLatin1Char('|'), 9, 9);
-    EXPECT_EQ(panel, (QStringList{"1|400", "1|800", "2|300", "3|600", "3|150"}));
+    EXPECT_EQ(panel, (QStringList{"1|400", "1|800", "2|300", "2|-100", "3|600", "3|150"}));
 }
 
 TEST_F(ChargesReport, FiltersNarrowTheBillsInEveryStyle) {
@@ -327,7 +330,7 @@ TEST_F(ChargesReport, FiltersNarrowTheBillsInEveryStyle) {
          {}},
         {"panel group", [&] { choose("dbc_GPanel", kIndoorPanel); }, {"3"}},
         {"panel company", [&] { choose("dbc_PanelCompany", company_); }, {"3"}},
-        {"charge type", [&] { choose("dbc_Charges", kAdmissionFee); }, {"3"}},
+        {"charge type", [&] { choose("dbc_Charges", kAdmissionFee); }, {"2", "3"}},
     };
     for (const Case& c : cases) {
         for (const char* name : {"dbc_Patient", "dbc_Party", "dbc_AdmitBy", "dbc_GRoom", "dbc_Room",

@@ -6,6 +6,7 @@
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
+#include "bill_grid/BillFeeColumns.h"
 #include "bill_grid/frm_HospitalServices.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
@@ -245,6 +246,11 @@ TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
     link(bill, deleted, "REC");
     link(bill, addReceipt(33, 120.5, QStringLiteral("EXP")), "EXP");
     conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {deleted});
+    // What the save stored: the receipts, and the dues less the balance received (-92.76 - 1000
+    // advance - 500 received + 120.5 paid back - 50).
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalReceipts = 500, Balance "
+                                  "= -1522.26 WHERE AdmitID = ?"),
+                   {bill});
 
     auto* f = open();
     ASSERT_EQ(f->GridChrg->rows(), 4);
@@ -258,7 +264,8 @@ TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
     EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("10"));
     EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("-92.76"));
-    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("-1092.76"));
+    // The dues as stored, the balance received added back.
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("-1472.26"));
     EXPECT_EQ(f->txt_BalanceRec->text(), QStringLiteral("50"));
     // The link of a deleted receipt shows its key alone and counts 0.
     ASSERT_EQ(f->GridGRec->rows(), 3);
@@ -634,6 +641,41 @@ TEST_F(GridBillSave,
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail")), 0);
 }
 
+// Balance received is cash, which the receipt book takes and posts: refused in words, nothing
+// written; then, the bill saved, another patient in its room keeps it from being deleted.
+TEST_F(GridBillSave, CashIsTakenThroughTheReceiptBookAndAGivenRoomKeepsTheBill) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    const qint64 stay = admit(at);
+    auto* f = open();
+    fillNew(f, at);
+    f->txt_BalanceRec->setFocus();
+    typeInto(f->txt_BalanceRec, QString());
+    testsupport::keyClicks(f->txt_BalanceRec, QStringLiteral("500"));
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{bill_grid::kCashThroughReceiptBook});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
+    typeInto(f->txt_BalanceRec, QString());
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = f->navigation().currentKey;
+
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, "
+                                  "SessionID, PatientID, RoomID, Type) VALUES (50, ?, ?, 999, ?, "
+                                  "'ADMIT')"),
+                   {QDateTime(kBillDay, QTime(13, 0)), day_.session, room_});
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{admissions::kBillRoomTaken});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {bill}),
+              1);
+    EXPECT_FALSE(discharge(stay).isNull());
+}
+
 TEST_F(GridBillSave, ADeleteIsRefusedWhileThePatientIsAdmittedAgain) {
     const QDateTime at(kBillDay, QTime(8, 0));
     admit(at);
@@ -781,9 +823,12 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     ASSERT_EQ(f->GridGRec->rows(), 3);
     EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
     EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("2000"));
-    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("1000"));
+    // The advance receipt counts among the receipts, not again in the advance, which holds
+    // only what no receipt holds (none typed at this admission).
+    EXPECT_TRUE(f->txt_Advance->text().isEmpty());
     EXPECT_EQ(f->GridExp->rows(), 2);
-    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4753.5"));
+    // 5753.5 less the 2000 received, plus the 250 paid back.
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4003.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
 }
 
@@ -810,7 +855,7 @@ TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTot
         EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
         EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3000"));
         EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("400"));
-        EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("400"));
+        EXPECT_TRUE(f->txt_Advance->text().isEmpty());
         EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("2600"));
     };
     expectLoaded();
@@ -842,12 +887,14 @@ TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTot
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 bill = f->navigation().currentKey;
     const db::RecordSet row = conn().query(
-        QStringLiteral("SELECT TotalCharges, TotalAmount, AdvanceRec FROM data_PatientAdmitInfo "
-                       "WHERE AdmitID = ?"),
+        QStringLiteral("SELECT TotalCharges, TotalAmount, AdvanceRec, TotalReceipts, Balance "
+                       "FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
         {bill});
     EXPECT_EQ(row.number(QStringLiteral("TotalCharges")), 3000);
     EXPECT_EQ(row.number(QStringLiteral("TotalAmount")), 3000);
-    EXPECT_EQ(row.number(QStringLiteral("AdvanceRec")), 400);
+    EXPECT_EQ(row.number(QStringLiteral("AdvanceRec")), 0);
+    EXPECT_EQ(row.number(QStringLiteral("TotalReceipts")), 400);
+    EXPECT_EQ(row.number(QStringLiteral("Balance")), 2600);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
                                    "= ? AND ReceiptID = ?"),
                     {bill, advance}),
@@ -868,6 +915,13 @@ TEST_F(GridBillLoad, AShortStayCountsNoDayAndTheAdvanceStaysAsTypedWithoutReceip
     EXPECT_EQ(f->GridChrg->textMatrix(1, 2), QStringLiteral("0"));
     EXPECT_EQ(f->GridChrg->textMatrix(1, 3), QStringLiteral("0 Days Charges @ 1500/-Day."));
     EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("200"));
+    // An advance the stay holds that no receipt holds (stored with it before advances went
+    // through the receipt book) is the stay's advance, counted in the dues.
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AdvanceRec = 350 WHERE Type = "
+                                  "'ADMIT' AND PatientID = 701"));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("350"));
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("-350"));
 }
 
 TEST_F(GridBillLoad, AFailingQueryIsReportedAndLeavesTheGridsEmpty) {
@@ -933,13 +987,16 @@ TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues)
     const qint64 bill = addBill({});
     conn().execute(
         QStringLiteral(
-            "UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 0, "
-            "BalanceRec = 0 WHERE AdmitID = ?"),
+            "UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 100, "
+            "BalanceRec = 0, TotalReceipts = 300, Balance = 1650 WHERE AdmitID = ?"),
         {bill});
     addLine(bill, charge_, 2000, QStringLiteral("ward"), 0);
+    // Its receipt of 300 and a refund of 50 paid back.
+    link(bill, addReceipt(1, 300, QStringLiteral("REC")), "REC");
+    link(bill, addReceipt(2, 50, QStringLiteral("EXP")), "EXP");
     auto* f = open();
     ASSERT_EQ(f->navigation().currentKey, bill);
-    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("2000"));
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("1650"));
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     const QList<frm_ReportViewer*> shown = reportViewers();
     ASSERT_EQ(shown.size(), 1) << messages().lastText().toStdString();
@@ -947,7 +1004,7 @@ TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues)
     delete shown.first();
     for (const char* line :
          {"Total Charges | 2,000.00", "Discount | 0.00", "Total Bill Amount | 2,000.00",
-          "Advance | 0.00", "Remaining Dues | 2,000.00", "Balance Received | 0.00"})
+          "Advance | 400.00", "Remaining Dues | 1,650.00", "Balance Received | 0.00"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Balance | "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Total Amount"))) << text.toStdString();

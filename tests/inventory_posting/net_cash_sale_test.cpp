@@ -110,16 +110,18 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
             "VALUES (1, 1, ?, 12, 'ADMIT')"),
         {QDateTime(gDailyDate, QTime(8, 0))});
     const QString sale =
-        QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
-                       "SpecialDiscount, CashReceived) VALUES (90, ?, ?, ?, ?, 0)");
-    conn().execute(sale, {QStringLiteral("SALES"), QStringLiteral("12"), 1000, 100});
-    conn().execute(sale, {QStringLiteral("SRETURN"), QStringLiteral("12"), 100.4, 0});
-    conn().execute(sale, {QStringLiteral("SALES"), QStringLiteral("13"), 700, 0});
+        QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, Type, CustomerName, "
+                       "GrossAmount, SpecialDiscount, CashReceived) VALUES (90, ?, ?, ?, ?, ?, 0)");
+    // Dated within the stay: the stay's own documents make its balance.
+    const QDateTime during(gDailyDate, QTime(9, 0));
+    conn().execute(sale, {during, QStringLiteral("SALES"), QStringLiteral("12"), 1000, 100});
+    conn().execute(sale, {during, QStringLiteral("SRETURN"), QStringLiteral("12"), 100.4, 0});
+    conn().execute(sale, {during, QStringLiteral("SALES"), QStringLiteral("13"), 700, 0});
     conn().execute(
         QStringLiteral(
-            "INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, Amount, "
-            "TotalAmount) VALUES (1, 12, ?, 'REC', 500, 500)"),
-        {kBoardPharmacyReceipt});
+            "INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, PatientID, ReceiptTypeID, "
+            "Type, Amount, TotalAmount) VALUES (1, ?, 12, ?, 'REC', 500, 500)"),
+        {gDailyDate, kBoardPharmacyReceipt});
     open();
     startNew();
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));

@@ -249,7 +249,7 @@ TEST_F(ProductReportsTest, TextTypedIntoACombosLeftWithoutAChoiceIsClearedAndAdd
     EXPECT_EQ(rows(w, {"ProductID"}).size(), 1);
 }
 
-TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTitles) {
+TEST_F(ProductReportsTest, ListingsShowEveryLineOfTheCheckedKindUnderTheirTitles) {
     const qint64 unknown = 9999; // a line whose product the products view lacks
     document(QStringLiteral("PURCHASE"), QDate(2025, 3, 2),
              {{alpha, 5, 10}, {alpha, 5, 10}, {alpha, 5, 12}, {unknown, 2, 1}});
@@ -263,19 +263,24 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     EXPECT_FALSE(sales->isChecked());
     period(w, kMar1, kMar5);
     const QStringList columns{"ProductID", "Quantity", "UnitRate"};
-    EXPECT_EQ(rows(w, columns).size(), 3);
-    EXPECT_EQ(rows(w, {"Source"}), QStringList(3, QStringLiteral("PURCHASE")))
+    EXPECT_EQ(rows(w, columns).size(), 4);
+    EXPECT_EQ(rows(w, {"Source"}), QStringList(4, QStringLiteral("PURCHASE")))
         << "the kind, the same on every row";
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("-|2|1")));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|10").arg(alpha)));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|12").arg(alpha)));
     choose(group_, drugs);
     EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|5|10").arg(alpha),
+                                             QStringLiteral("%1|5|10").arg(alpha),
                                              QStringLiteral("%1|5|12").arg(alpha)}))
-        << "ordered by title and date; the unknown product's line dropped";
+        << "ordered by title and date, two equal lines two rows; the unknown product's line "
+           "dropped";
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     QString shown = testsupport::shownPdfText(w->CRViewer);
+    // The product's total is what came in: 5 + 5 + 5.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Total Alpha 15.00"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Lines listed: 3"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Products Purchases Report"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Group : Drugs, From: 01-Mar-2025 To 05-Mar-2025")))
         << shown.toStdString();
@@ -450,6 +455,24 @@ TEST_F(ProductLedgerTest, ShowRefusesWithoutAProductAndPrintsTheOpeningAndRunnin
         QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
         w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_LEDGER_PDF"));
     }
+}
+
+// At the window's first choice of 0 decimals a movement of 0.5 and an opening of 2.5 print as
+// what they are, never as an empty cell or as 2: the rows add up to the balance printed.
+TEST_F(ProductLedgerTest, AtNoDecimalsAFractionOfAQuantityStillPrints) {
+    opening(current, beta, 2.5, 4, 10);
+    move(QStringLiteral("SALES"), current, kMar5, beta, 0.5, 6);
+    move(QStringLiteral("PURCHASE"), current, QDate(2025, 3, 6), beta, 3, 4);
+    auto* w = openLedger();
+    choose(product_, beta);
+    period(w, kMar1, QDate(2025, 3, 12));
+    ASSERT_EQ(testsupport::named<QComboBox>(w, "cbo_Decimal")->currentText(), QStringLiteral("0"));
+    QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
+    const QString shown = testsupport::shownPdfText(w->CRViewer);
+    for (const char* part : {"Opening Balance 2.5", "SALES", "0.5 2", "PURCHASE", "3 5",
+                             "Total 3 0.5", "Closing Balance 5"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(part))) << part << "\n"
+                                                               << shown.toStdString();
 }
 
 TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {

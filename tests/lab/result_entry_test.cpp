@@ -134,8 +134,18 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     EXPECT_FALSE(f->dbc_Accountof->isEnabled());
     EXPECT_FALSE(f->dtp_Date->isEnabled());
     EXPECT_TRUE(f->dtp_SampleDate->isEnabled());
-    // Results are stored trimmed, at most the column's 50 characters.
-    f->Grid->lineModel()->setValue(0, QStringLiteral("PatientValue"), QStringLiteral(" 105 "));
+    // Results are stored trimmed, at most the column's 50 characters. The first is typed as
+    // the lab types it, in the grid's editor: the booked amount stays through it.
+    const int value = f->Grid->lineModel()->column(QStringLiteral("PatientValue"));
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
+    testsupport::keyClick(f->Grid, Qt::Key_5);
+    ASSERT_TRUE(f->txt_Grid->isOpen());
+    auto* result = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(result, nullptr);
+    testsupport::keyClicks(result, QStringLiteral(" 105 "));
+    testsupport::keyClick(result, Qt::Key_Return);
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("500.00"));
     f->Grid->lineModel()->setValue(1, QStringLiteral("PatientValue"),
                                    QStringLiteral("  ") + QString(60, u'9'));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);

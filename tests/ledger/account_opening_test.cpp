@@ -90,6 +90,26 @@ TEST_F(AccOpeningTest, UpdateStoresTheSignedAmountOfOneAccount) {
     EXPECT_DOUBLE_EQ(stored(session2, 110001).openingBal, 0);
 }
 
+// An amount that the four decimals kept make 0 is refused in words, the entry kept, nothing
+// stored; 0.0001 is stored as typed.
+TEST_F(AccOpeningTest, AnAmountThatRoundsToZeroIsRefused) {
+    ledger::sp_InsertIntoSessionBalances(conn(), session2);
+    frm_AccOpening* w = open();
+    typeInto(w->txt_AccountNo, QStringLiteral("110003"));
+    typeInto(w->txt_Balance, QStringLiteral("-0.00004"));
+    w->Cmd_Update->click();
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral(
+                                      "The Opening Balance is -0.00004, which rounds to 0 at the "
+                                      "4 decimals it is kept with: type 0 or a larger amount.")});
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Balance);
+    EXPECT_EQ(w->txt_Balance->text(), QStringLiteral("-0.00004"));
+    EXPECT_DOUBLE_EQ(stored(session2, 110003).openingBal, 0);
+    messages().clear();
+    typeInto(w->txt_Balance, QStringLiteral("0.0001"));
+    w->Cmd_Update->click();
+    EXPECT_DOUBLE_EQ(stored(session2, 110003).openingBal, 0.0001);
+}
+
 TEST_F(AccOpeningTest, AccountWithoutBalanceRowGetsOne) {
     frm_AccOpening* w = open();
     typeInto(w->txt_AccountNo, QStringLiteral("110003"));

@@ -152,6 +152,24 @@ TEST_F(GridOpeningTest, UpdateStoresSignedRoundedAmountsAndReloads) {
               QStringList{QStringLiteral("Are you sure you want to Edit this Record...")});
 }
 
+// A debit of 0.0004, which the three decimals kept make 0, is refused naming its account and
+// column; nothing is written and the entry stays.
+TEST_F(GridOpeningTest, AnAmountThatRoundsToZeroIsRefused) {
+    frm_AccountsOpening* w = open();
+    startEdit(w);
+    typeCell(w, 110003, ColDebit, QStringLiteral("100"));
+    typeCell(w, 110004, ColDebit, QStringLiteral("0.0004"));
+    messages().clear();
+    w->cmd_New->click();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "The Debit of account 110004 (Gamma Fund) is 0.0004, which rounds to 0 at the 3 "
+                  "decimals it is kept with: type 0 or a larger amount.")});
+    EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeEdit);
+    EXPECT_DOUBLE_EQ(stored(session2, 110003).drAmount, 0);
+    EXPECT_DOUBLE_EQ(stored(session2, 110004).drAmount, 0);
+}
+
 TEST_F(GridOpeningTest, UpdateWritesOnlyChangedRowsAndRefusesRowsChangedElsewhere) {
     ledger::sp_InsertIntoSessionBalances(conn(), session2);
     // A credit as the one-account window stores it: CrAmount positive. Shown as 1500 and left

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "UntouchedUpdate.h"
 
+#include "patients/PatientLedgerStatements.h"
 #include "platform/report/PrintRoutine.h"
 
 #include <QApplication>
@@ -526,6 +527,55 @@ TEST_F(PanelSaving, AutoPrintAfterASavePrintsTheJournalVoucher) {
     click(f->cmd_New);
     EXPECT_EQ(printed, QStringList{});
     EXPECT_TRUE(reportViewers().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// An OPD bill for the patient, Claimed 1,000 and Save, then Gross 900 and Save (tax 99, net 801,
+// bad debts 100): the claim and the settlement are the panel company's, whose account is 1,000
+// after the claim and 0 after the settlement; the patient, who owes and paid nothing, owes
+// nothing either time, and his hospital ledger lists none of the bill's seven lines.
+TEST_F(PanelSaving, AClaimAndItsSettlementAreThePanelCompanysNeverThePatientsPayments) {
+    const auto patientBalance = [this] {
+        return conn()
+            .scalar(QStringLiteral("SELECT Ending FROM vw_PatientCurrentBalance WHERE PatientID "
+                                   "= ?"),
+                    {kPatient})
+            .toDouble();
+    };
+    const auto companyBalance = [this] {
+        return conn()
+            .scalar(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DrOrCr = 'Dr' THEN Amount ELSE "
+                                   "-Amount END), 0) FROM VoucherDetails WHERE AccountNo = ?"),
+                    {kReceivable})
+            .toDouble();
+    };
+    auto* f = typedBill(QStringLiteral("1000"), QString());
+    click(f->cmd_New);
+    ASSERT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(companyBalance(), 1000);
+    EXPECT_EQ(patientBalance(), 0);
+
+    messages().answerYes();
+    click(f->cmd_Edit);
+    messages().clear();
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("900"));
+    testsupport::field<QLineEdit>(f, "txt_Tax")->setFocus();
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Tax"), QStringLiteral("99"));
+    click(f->cmd_New);
+    ASSERT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(newestBill().number(QStringLiteral("Net")), 801);
+    EXPECT_EQ(newestBill().number(QStringLiteral("Debts")), 100);
+    EXPECT_EQ(companyBalance(), 0);
+    EXPECT_EQ(patientBalance(), 0);
+
+    patients::LedgerFilters filters;
+    filters.patientId = kPatient;
+    const db::Statement ledger =
+        patients::BuildReportSQL(patients::LedgerStyle::HospitalLedger, filters);
+    EXPECT_EQ(conn().query(ledger.sql, ledger.params).recordCount(), 0);
 }
 
 } // namespace

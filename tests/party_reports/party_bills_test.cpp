@@ -173,6 +173,44 @@ TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmount
     EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDetail"));
 }
 
+// A sale No. 7 (net 10) and a sales return No. 7 (net 3) of one party are two bills, the return
+// counted against the party; two parties of one title ("Medical Store", 220011 and 220012) are
+// two parties. In the detail, the summary and the summary's detail alike.
+TEST_F(PartyBillsTest, BillsOfOneNumberAndPartiesOfOneTitleAreNeverMerged) {
+    const qint64 first = party(220011, QStringLiteral("Medical Store"), market);
+    const qint64 second = party(220012, QStringLiteral("Medical Store"), market);
+    line(doc({.number = 7, .party = first, .total = 10}), aspirin, 1, 10);
+    line(doc({.type = "SRETURN", .number = 7, .party = first, .total = 3}), aspirin, 1, 3);
+    line(doc({.number = 8, .party = second, .total = 5}), aspirin, 1, 5);
+    const auto shown = [this] {
+        pick("Cbo_Type", 0); // All
+        w->ShowReport();
+        return w->CRViewer->rendered().text();
+    };
+    open(party_reports::PartyBillsDetailReport());
+    QString text = shown();
+    for (const char* part :
+         {"No. SV-7 | 10-Mar-2026", "Net Bill 10.00", "No. SR-7 | 10-Mar-2026", "Net Bill 3.00",
+          "Party Total | 7.00", "No. SV-8", "Party Total | 5.00", "Total | 12.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("220011 Medical Store")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("220012 Medical Store")), 1) << text.toStdString();
+    delete w;
+
+    open(party_reports::PartyBillsSummaryReport());
+    text = shown();
+    EXPECT_EQ(text.count(QStringLiteral("Medical Store")), 2) << text.toStdString();
+    for (const char* part :
+         {"SV-7 | 10-Mar-2026 | 10.00", "SR-7 | 10-Mar-2026 | 3.00",
+          "Party Total | 7.00 | 0.00 | 7.00", "Party Total | 5.00 | 0.00 | 5.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    named<QCheckBox>(w, "chk_Detail")->setChecked(true);
+    text = shown();
+    EXPECT_EQ(text.count(QStringLiteral("Medical Store")), 2) << text.toStdString();
+    for (const char* part : {"No. SV-7", "No. SR-7", "No. SV-8"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+}
+
 TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarrowAsTyped) {
     for (const char* kind :
          {"SALES", "PENDING", "SRETURN", "PURCHASE", "PRETURN", "ISSUE", "RECEIVE"})
@@ -233,8 +271,8 @@ TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarro
 }
 
 // A long period's bills are read as the first parties' by title, then the others': the same
-// rows in the same order. Titles alike but for case are one title, read in one piece, since
-// their bills interleave by date.
+// rows in the same order. Titles alike but for case are one title, read in one piece; each party
+// of it prints its own bills, one party after the other.
 TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeReport) {
     const qint64 acme = party(220004, QStringLiteral("Acme"), market);
     const qint64 acmeToo = party(220005, QStringLiteral("ACME"), bazaar);
@@ -263,8 +301,8 @@ TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeRepo
     };
     const QStringList all = rowsOf(whole);
     ASSERT_EQ(all.size(), 14);
-    EXPECT_EQ(all.mid(0, 8), (QStringList{"acme 2/2", "acme 2/1", "acme 3/3", "acme 3/1",
-                                          "acme 4/4", "acme 4/1", "acme 7/7", "acme 7/1"}));
+    EXPECT_EQ(all.mid(0, 8), (QStringList{"acme 3/3", "acme 3/1", "acme 7/7", "acme 7/1",
+                                          "acme 2/2", "acme 2/1", "acme 4/4", "acme 4/1"}));
     for (const qsizetype first : {1, 2, 3}) {
         SCOPED_TRACE(first);
         const QVector<db::Statement> pieces = party_reports::PartyBillsDetailPieces(*w, first);

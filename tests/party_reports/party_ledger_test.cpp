@@ -203,7 +203,7 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     const QString unpaid = testsupport::shownPdfText(w->CRViewer);
     EXPECT_FALSE(unpaid.contains(QStringLiteral("2099")))
         << "an account without movement: its opening alone";
-    EXPECT_TRUE(unpaid.contains(QStringLiteral("Balance Over The Session 255 Dr")))
+    EXPECT_TRUE(unpaid.contains(QStringLiteral("Balance Over The Session 255.00 Dr")))
         << unpaid.toStdString();
     keep(QStringLiteral("PartyUnpaidLedger"));
     named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(false);

@@ -188,9 +188,10 @@ TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedge
     };
     // Receipts: the patient's debit is the amount of a paid one or an expense, his credit that of
     // an income receipt or a paid one; journals: debit for "Cr" or paid, credit for "Dr" or
-    // paid; bills and treatments are debits, his "Dr" voucher lines credits.
+    // paid; bills and treatments are debits, his voucher lines on their own side (the journal's
+    // two lines that name her cancel out).
     const QList<Expected> expected = {{kZafar, 100, 500},
-                                      {kBina, 300 + 50 + 1000 + 400, 300 + 200 + 50 + 250},
+                                      {kBina, 300 + 50 + 1000 + 400 + 250, 300 + 200 + 50 + 250},
                                       {kChand, 200, 200},
                                       {kDawood, 0, 0},
                                       {kErum, 400, 0}};
@@ -322,7 +323,7 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
 TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPanel) {
     auto* f = open();
     const Row zafar{kZafar, "Zafar * .", 0, 100, 500};
-    const Row bina{kBina, "Bina * Alpha Mills", 0, 1750, 800};
+    const Row bina{kBina, "Bina * Alpha Mills", 0, 2000, 800};
     const Row erum{kErum, "Erum * Alpha Mills", 0, 400, 0};
     // OPD: only the OPD documents, opening 0; Chand's equal sides leave him out.
     const Row binaOpd{kBina, "Bina * Alpha Mills", 0, 300, 500};
@@ -417,7 +418,7 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
         EXPECT_FALSE(text.contains("Chand")) << kind;
         // The patient's debit and credit, in whole numbers.
         if (QLatin1String(kind) == QLatin1String("ALL")) {
-            EXPECT_TRUE(text.contains("1,750")) << text.toStdString();
+            EXPECT_TRUE(text.contains("2,000")) << text.toStdString();
             EXPECT_TRUE(text.contains("Erum * Alpha Mills"));
         } else {
             EXPECT_FALSE(text.contains("Erum"));
@@ -440,13 +441,14 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
 // not 0 is among them, and the balances are those of every kind of row that counts or not.
 // Patient 0 is a patient like any other, his lines counted; a line of no patient (1), of none at
 // all or of a voucher that is not there counts for nobody; an unpaid receipt whose Paid is empty
-// moves the balance as an unpaid one.
+// moves the balance as an unpaid one; a credit line that names a patient is his payment.
 TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
     constexpr qint64 kZero = 0, kFaiz = 7, kGul = 8;
     addPatient(kZero, "Zero", 0);
     addPatient(kFaiz, "Faiz", 0);
     addPatient(kGul, "Gul", 0);
-    // Faiz: paid documents only, of every kind, and a receipt of a kind the balance leaves out.
+    // Faiz: paid documents only, of every kind, a receipt of a kind the balance leaves out, and a
+    // payment by a voucher line.
     addReceipt(kFaiz, "REC", 1, 0, 120);
     addReceipt(kFaiz, "EXP", 1, 0, 30);
     addReceipt(kFaiz, "Cr", 1, 1, 45);
@@ -479,13 +481,14 @@ TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
                                          "PatientID = ?"),
                           {kFaiz})
                   .toInt(),
-              0);
+              1);
 
     auto* f = open();
-    const QList<Row> expected = {{kZero, "Zero * .", 0, 0, 70},
+    const QList<Row> expected = {{kZero, "Zero * .", 0, 70, 0},
                                  {kZafar, "Zafar * .", 0, 100, 500},
-                                 {kBina, "Bina * Alpha Mills", 0, 1750, 800},
+                                 {kBina, "Bina * Alpha Mills", 0, 2000, 800},
                                  {kErum, "Erum * Alpha Mills", 0, 400, 0},
+                                 {kFaiz, "Faiz * .", 0, 210, 219},
                                  {kGul, "Gul * .", 0, 0, 60}};
     EXPECT_EQ(rows(f), expected);
     opd_->setCurrentText(QStringLiteral("OPD"));
@@ -496,7 +499,9 @@ TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
 }
 
 // A database of the schema version before patients' balances were read patient by patient,
-// brought forward: every patient's balance and the list read as they did.
+// brought forward: every patient's balance and the list read as they did, but for his voucher
+// lines, which count on their own side from version 12 on (a debit line that names him is money
+// paid to him, no longer his payment).
 TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBalances) {
     constexpr int kVersionBefore = 10;
     QTemporaryDir folder;
@@ -551,7 +556,9 @@ TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBal
     EXPECT_EQ(forward.from, kVersionBefore);
     EXPECT_EQ(db::storedSchemaVersion(*old),
               db::SchemaLoader::deliveredVersion(testsupport::databaseDir()));
-    EXPECT_EQ(balances(*old), before);
+    const QStringList after{"0 . 0 15 0 15", "2 . 0 120.5 420.5 -300", "3 . 0 1880 80 1800",
+                            "4 . 0 300 0 300"};
+    EXPECT_EQ(balances(*old), after);
     QStringList unsettled;
     for (db::RecordSet rs = old->query(QStringLiteral(
              "SELECT DISTINCT PatientID FROM vw_PatientsUnsettled ORDER BY PatientID"));
@@ -560,7 +567,7 @@ TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBal
     EXPECT_EQ(unsettled, QStringList({"0", "2", "3", "4"}));
     // The workstations read what the step made.
     const auto workstation = testsupport::connectAsWorkstation(*old);
-    EXPECT_EQ(balances(*workstation), before);
+    EXPECT_EQ(balances(*workstation), after);
     EXPECT_EQ(
         workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsUnsettled")).toInt(),
         6);

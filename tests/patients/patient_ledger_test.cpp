@@ -138,14 +138,14 @@ protected:
                 "PatientID, PartyID, TotalPackage, Remarks, Type) "
                 "VALUES (3, ?, ?, ?, ?, 700, 'Package', 'TREATMENT')"),
             {kDay.addDays(-1), shift_, kLedgerPatient, doctor_});
-        // A hand-entered voucher: the patient's debit line is listed, its credit line and the
-        // no-patient line are not.
+        // A hand-entered voucher: the patient's debit line is listed on his debit side (money paid
+        // to him), the no-patient lines are not.
         const qint64 voucher =
             id(QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate) VALUES ('JV-9', '%1')")
                    .arg(kDay.toString(Qt::ISODate)),
                "VoucherID");
         for (auto [side, amount, patient] :
-             {std::tuple{"Dr", 150, kLedgerPatient}, std::tuple{"Cr", 150, kLedgerPatient},
+             {std::tuple{"Dr", 150, kLedgerPatient}, std::tuple{"Cr", 150, qint64(1)},
               std::tuple{"Dr", 70, qint64(1)}})
             conn().execute(
                 QStringLiteral(
@@ -246,8 +246,8 @@ using Sides = std::map<QString, std::pair<double, double>>;
 
 TEST_F(PatientLedgerTest, HospitalStylesTakeEachDocumentWithItsSides) {
     // A paid receipt is both debit and credit, an unpaid one credit only; the bill counts its
-    // charges in the transactions and its total in the ledger; only the patient's debit voucher
-    // line is listed, as a credit.
+    // charges in the transactions and its total in the ledger; the patient's voucher line is
+    // listed on its own side.
     EXPECT_EQ(sides(LedgerStyle::HospitalTransactions, patientFilters()),
               (Sides{{"REC-1", {500, 500}},
                      {"REC-2", {0, 300}},
@@ -266,7 +266,7 @@ TEST_F(PatientLedgerTest, HospitalStylesTakeEachDocumentWithItsSides) {
                                                                            {"HS-7", {900, 0}},
                                                                            {"JV-1", {0, 200}},
                                                                            {"JV-2", {80, 0}},
-                                                                           {"JV-9", {0, 150}}}));
+                                                                           {"JV-9", {150, 0}}}));
 
     // The ledger runs by date, then by kind of document: the treatment of the day before first,
     // the voucher line last.
@@ -291,13 +291,14 @@ TEST_F(PatientLedgerTest, HospitalStylesTakeEachDocumentWithItsSides) {
 }
 
 TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
-    // Summary: income receipts negative, the other kinds positive; detail the reverse.
+    // Summary: income receipts and the 'Dr' journals (which count as income) negative, the other
+    // kinds positive; detail the reverse.
     db::RecordSet summary = run(LedgerStyle::ReceiptsSummary, patientFilters());
     std::map<QString, double> byType;
     for (int i = 0; i < summary.recordCount(); ++i)
         byType[at(summary, i, "ReceiptTypeTitle").toString()] =
             at(summary, i, "TotalAmount").toDouble();
-    EXPECT_EQ(byType, (std::map<QString, double>{{"Consultation", -800 + 50 + 200 + 80},
+    EXPECT_EQ(byType, (std::map<QString, double>{{"Consultation", -800 + 50 - 200 + 80},
                                                  {"Injections", -60},
                                                  {"Medicine", -120}}));
 
@@ -308,7 +309,7 @@ TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
         EXPECT_EQ(at(detail, i, "PatientName").toString(), "Ayesha Khan");
     }
     std::sort(amounts.begin(), amounts.end());
-    EXPECT_EQ(amounts, (QList<double>{-200, -80, -50, 60, 120, 300, 500}));
+    EXPECT_EQ(amounts, (QList<double>{-80, -50, 60, 120, 200, 300, 500}));
 }
 
 TEST_F(PatientLedgerTest, PharmacyStylesListSalesByTheirBalance) {
@@ -606,9 +607,9 @@ TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
     typePatient(QString::number(kQuietPatient));
     show();
     const QStringList lines = form_->CRViewer->rendered().pageLines(0);
-    for (const char* row :
-         {"09-Mar-2026 | JV-32 | Cr | 80 | 80 Cr",
-          "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720 Dr", "Closing Balance | 720 Dr"})
+    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80.00 | 80.00 Cr",
+                            "10-Mar-2026 | REC-31 | Consultation | Dr | 800.00 | 720.00 Dr",
+                            "Closing Balance | 720.00 Dr"})
         EXPECT_TRUE(lines.contains(QLatin1String(row)))
             << row << "\n"
             << lines.join(QStringLiteral("\n")).toStdString();

@@ -138,7 +138,7 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     const Case cases[] = {{"12", "3", true},   {"12", ".", true},  {"12.5", ".", false},
                           {"", "-", false},    {"1", ",", false},  {"1", " ", false},
                           {"", "$", false},    {"", "+", false},   {"", "a", false},
-                          {"", ".", true},     {"9", "e", false},  {"", "0", true},
+                          {"", ".", false},    {"9", "e", false},  {"", "0", true},
                           {"1.5", "e", false}, {"in", "f", false}, {"1", "\xd9\xa3", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(c.text), QString::fromLatin1(c.typed)),
@@ -221,7 +221,8 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         const char* after;
     } cases[] = {
         {"", false, "1.5", "1.5"},   {"1.5", false, ".", "1.5"}, // a second point
-        {"2.5", true, ".", "."},     {"12.5", true, "3", "3"},   // over a selection
+        {"2.5", true, ".", "2.5"},   {"12.5", true, "3", "3"},   // over a selection
+        {"", false, ".5..2", "5.2"}, {"", false, "0.5", "0.5"},  // a point only after a digit
         {"7", false, "-+$ ab", "7"}, {"", false, "-5", "5"},     // never a sign, blank or letter
         {"40", false, "0", "400"},
     };

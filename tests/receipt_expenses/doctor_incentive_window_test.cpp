@@ -156,6 +156,26 @@ TEST_F(DoctorIncentiveWindowTest, TheCriteriaTitlesAndAStyleShown) {
 // interleave by date, then every other one's, the receipts without a doctor, of a doctor or a
 // type that is not there last; the dated listings a day at a time. SQLite reads every style
 // whole.
+// Two doctors of one title ("Dr. Hina") are two doctors in every style that groups by doctor:
+// each his own header and total, the other's receipts never in them.
+TEST_F(DoctorIncentiveWindowTest, TwoDoctorsOfOneTitlePrintApart) {
+    const qint64 other = party(810009, "Dr. Hina", 0, QVariant());
+    document(2, 7, kDay2, "REC", other, kBilal, kLab, 350, 0, "", 0, morning_);
+    form_->dtp_From->setDate(kDay2);
+    form_->dtp_To->setDate(kDay2);
+    for (const int style : {0, 7, 8, 9}) { // A, H, I, J
+        form_->Cbo_Style->setCurrentIndex(style);
+        show();
+        const QString text = testsupport::shownPdfText(form_->CRViewer);
+        QStringList headers;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.trimmed() == QLatin1String("Dr. Hina"))
+                headers << line;
+        EXPECT_EQ(headers.size(), 2) << style << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("350.00"))) << style;
+    }
+}
+
 TEST_F(DoctorIncentiveWindowTest, ThePiecesGiveTheWholeStatementsRowsInItsOrder) {
     const qint64 caps = party(810004, "DR. HINA", 0, QVariant());
     document(1, 5, kDay1, "REC", caps, kBilal, kLab, 70, 0, "", 0, morning_);

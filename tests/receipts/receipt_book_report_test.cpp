@@ -54,13 +54,14 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
               (QStringList{"3|ECG / Treatment|950", "8|Laboratory|300", "16|Laboratory 2|100"}));
     EXPECT_EQ(rows(all(), ReceiptBookStyle::SummaryJV, kBookTotals),
               (QStringList{"8|Laboratory|-80", "16|Laboratory 2|200"}));
-    // Every kind of document whose patient is registered; income positive, the rest negative.
+    // Every kind of document whose patient is registered; income and the 'Dr' journal (which
+    // counts as income, as in the journal styles above) positive, the rest negative.
     const QStringList detail = {"ReceiptTypeTitle", "ReceiptVNo", "PatientID", "PatientName",
                                 "TotalAmount"};
     const QStringList typeDetail = {
         "ECG / Treatment|1|12|Ayesha Khan|500",  "ECG / Treatment|1|13|Bilal Shah|500",
         "ECG / Treatment|3|12|Ayesha Khan|-100", "ECG / Treatment|4|12|Ayesha Khan|50",
-        "Laboratory 2|1|12|Ayesha Khan|-200",    "Laboratory 2|2|12|Ayesha Khan|100",
+        "Laboratory 2|1|12|Ayesha Khan|200",     "Laboratory 2|2|12|Ayesha Khan|100",
         "Laboratory|2|13|Bilal Shah|-80"};
     EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailC, detail, true), typeDetail);
     EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailD, detail, true), typeDetail);

@@ -93,6 +93,45 @@ TEST_F(ReportTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
     EXPECT_GT(rpt.render().pageCount(), pages);
 }
 
+// A group's header is never left alone at the foot of a page: with two levels, the party's and
+// the bill's headers go to the next page with the bill's first line, however tall it prints (a
+// line whose item wraps over three lines). Tried at every top margin from 0 to 129 mm, so every
+// header meets the foot of a page.
+TEST_F(ReportTest, AGroupsHeadersAreKeptWithTheFirstRowUnderThemAtEveryLevel) {
+    const QString item = QStringLiteral("Item %1");
+    const QString wrapped = QStringLiteral(
+        "A long item whose text takes three lines of its column when it is printed, so that "
+        "the row it stands in is three lines tall in every party's first bill, item %1");
+    const db::RecordSet rows = conn().query(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 59) SELECT i / 6 AS PartyID, 'Party ' || (i / 6) AS Party, i / 3 AS "
+                       "BillNo, CASE WHEN i % 6 = 0 THEN REPLACE(?, '%1', CAST(i AS VARCHAR(10))) "
+                       "ELSE REPLACE(?, "
+                       "'%1', CAST(i AS VARCHAR(10))) END AS Item, 10 AS Amount FROM n ORDER BY i"),
+        {wrapped, item});
+    ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("TwoGroups"));
+    rpt.Database().SetDataSource(rows);
+    int broken = 0;
+    for (int margin = 0; margin < 130; ++margin) {
+        rpt.SetTopMargin(static_cast<int>(margin * 1440 / 25.4));
+        const RenderedReport r = rpt.render();
+        for (int p = 0; p + 1 < r.pageCount(); ++p) {
+            QStringList page = r.pageLines(p);
+            page.removeLast(); // the page footer
+            if (page.isEmpty())
+                continue;
+            if (page.last().startsWith(QStringLiteral("Party :")) ||
+                page.last().startsWith(QStringLiteral("Bill :"))) {
+                ++broken;
+                ADD_FAILURE() << "margin " << margin << ", page " << p + 1 << " ends on "
+                              << page.last().toStdString();
+            }
+        }
+        if (broken > 3)
+            break;
+    }
+}
+
 TEST(ReportLayout, ParameterFieldsByPositionAndTypeAndSavedData) {
     auto layout =
         loadLayoutFile(QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/report/layouts/rpt_Saved.json"),
@@ -403,6 +442,10 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
     };
     FormatSpec blank = fmt("amount");
     blank.blankZero = true;
+    // A quantity: the decimals chosen at least, every further one it holds.
+    FormatSpec quantity = fmt("number:p1");
+    quantity.allDecimals = true;
+    quantity.blankZero = true;
     struct Case {
         QVariant value;
         FormatSpec format;
@@ -422,6 +465,14 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
         {3.14159, fmt("number:3"), {}, "3.142"},
         {3.14159, fmt("number:p2"), {QStringLiteral("x"), 1.0}, "3.1"},
         {3.14159, fmt("number:p2"), {QStringLiteral("x"), 0}, "3"},
+        {0.5, quantity, {0}, "0.5"},
+        {2.5, quantity, {0}, "2.5"},
+        {10.0, quantity, {0}, "10"},
+        {0.1 + 0.2, quantity, {0}, "0.3"},
+        {1.125, quantity, {2}, "1.125"},
+        {1.5, quantity, {2}, "1.50"},
+        {1234.56789, quantity, {0}, "1,234.5679"},
+        {0.0, quantity, {0}, ""},
         {QStringLiteral("2024-07-04"), fmt("date"), {}, "04-Jul-2024"}, // SQLite date text
         {QDate(2024, 12, 25), fmt("date"), {}, "25-Dec-2024"},
         {QDateTime(QDate(2024, 1, 2), QTime(14, 5)), fmt("datetime"), {}, "02-Jan-2024 14:05"},

@@ -114,7 +114,7 @@ protected:
         exec(QLatin1String(test), {1203, "Zz Zero", 1101, 0});
 
         exec(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, DefaultRate, "
-                            "Discontinue) VALUES (31, 'Zz Nursing', 200, 0)"));
+                            "Discontinue) VALUES (36, 'Zz Nursing', 200, 0)"));
         exec(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyName, "
                             "Discontinue) VALUES (1301, 'Zz Panel', 0)"));
         exec(QStringLiteral("INSERT INTO Packages (PackageID, PackageCode, PackageName, Remarks, "
@@ -171,7 +171,7 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
          "1101", "Test Categories Search List ...", 16},
         {"lab test", list({.entry = Lookup::LabTests}), "TestTitle", "Zz Sugar", "1201",
          "Lab Tests Search List ...", 16},
-        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing", "31",
+        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing", "36",
          "Services Charges Title Search List ...", 16},
         {"panel company", list({.entry = Lookup::PanelCompanies}), "PanelCompanyName", "Zz Panel",
          "1301", "Panel Companies Search List ...", 16},
@@ -240,7 +240,7 @@ TEST_F(LauncherTest, FiltersNarrowTheListsAndDiscontinuedRowsNeverShow) {
         {"lab tests of a category",
          list({.entry = Lookup::LabTests, .listWhere = {{"TestCategoryID", 1101}}}),
          {"1201"}},
-        {"charges above the fixed slots", list({.entry = Lookup::FreeCharges}), {"31"}},
+        {"charges above the fixed slots", list({.entry = Lookup::FreeCharges}), {"36"}},
         {"active panel companies", list({.entry = Lookup::PanelCompanies}), {"1301"}},
     };
     for (const Case& c : cases) {

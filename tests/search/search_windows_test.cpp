@@ -238,6 +238,25 @@ TEST_F(AccountsWindowTest, OpensOnTheNewestSessionFirstUnitPrefixAndWorkingDate)
     EXPECT_TRUE(w->gExists);
 }
 
+// A payment of 100.10 and 200.20 shows 300.3, as PostgreSQL adds it, not SQLite's binary
+// 300.29999999999995.
+TEST_F(AccountsWindowTest, AVouchersAmountInCentsIsItsExactSum) {
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, "
+                        "BusinessUnitID, Remarks) VALUES (9, ?, 'CP-20', 11, 1, 'cents')"),
+         {D});
+    for (const double amount : {100.10, 200.20})
+        exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                            "VALUES (9, 500001, ?, 'Dr')"),
+             {amount});
+    exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                        "VALUES (9, 110001, 300.30, 'Cr')"));
+    Caller caller;
+    auto* w = vouchers(caller, kCashPayments);
+    type(w, "txt_refNo", QStringLiteral("20"));
+    ASSERT_EQ(shown(w), QStringList{"9"});
+    EXPECT_EQ(row(w, 1)[4], QStringLiteral("300.3"));
+}
+
 // The prefix box's text is matched as it stands: '_' and '%' are no wildcards.
 TEST_F(AccountsWindowTest, PrefixTextMatchesOnlyItself) {
     Caller caller;

@@ -90,8 +90,19 @@ TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) 
             EXPECT_EQ(fixed.text(QStringLiteral("ChargesTitle")), named.value(id)) << id;
         }
     }
-    // A row given no id, by the window or by anything else, comes after the fixed.
-    EXPECT_GT(addCharge(QStringLiteral("Dressing")), 30);
+    // Then the fixed-field bill's own fees, discontinued.
+    db::RecordSet own = conn().query(QStringLiteral(
+        "SELECT ChargesTitle, Discontinue FROM gen_ChargesInfo WHERE ChargesID BETWEEN 31 AND 35 "
+        "ORDER BY ChargesID"));
+    QStringList owned;
+    for (own.moveFirst(); !own.eof(); own.moveNext()) {
+        owned << own.text(QStringLiteral("ChargesTitle"));
+        EXPECT_EQ(own.integer(QStringLiteral("Discontinue")), 1);
+    }
+    EXPECT_EQ(owned, (QStringList{"Recovery Charges", "Refill Charges", "Service Charges",
+                                  "Others Const. Visit Charges", "B.T/ Other Procedures"}));
+    // A row given no id, by the window or by anything else, comes after them.
+    EXPECT_GT(addCharge(QStringLiteral("Dressing")), 35);
 
     frm_ChargesInfo* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Charges Information"));
@@ -99,8 +110,8 @@ TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) 
     typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Nursing"));
     save(f);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_GT(chargeTitled(QStringLiteral("Nursing")), 31);
-    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 32/32"));
+    EXPECT_GT(chargeTitled(QStringLiteral("Nursing")), 36);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 37/37"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->rows() - 1, 2), QStringLiteral("Nursing"));
     EXPECT_EQ(f->Grid->row(), f->Grid->rows() - 1);
 }
@@ -109,14 +120,14 @@ TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
     frm_ChargesInfo* f = open();
     // The newest charge type is shown, the list's last row current.
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
-              QStringLiteral("Service Slot 30"));
-    EXPECT_EQ(f->Grid->row(), 30);
-    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
+              QStringLiteral("B.T/ Other Procedures"));
+    EXPECT_EQ(f->Grid->row(), 35);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 35/35"));
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Code"));
     EXPECT_EQ(f->Grid->columnWidth(0), 0);
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(status(f), QStringLiteral("New Record:31/31"));
+    EXPECT_EQ(status(f), QStringLiteral("New Record:36/36"));
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
     struct Refused {
         const char* title;
@@ -146,7 +157,7 @@ TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
     EXPECT_TRUE(row.value(QStringLiteral("ChargesAccountNo")).isNull());
     EXPECT_EQ(row.integer(QStringLiteral("Discontinue")), 0);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_DefaultRate")->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(f->Grid->textMatrix(31, 3), QStringLiteral("12.5"));
+    EXPECT_EQ(f->Grid->textMatrix(36, 3), QStringLiteral("12.5"));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("o'brien's dressing"));
@@ -277,8 +288,8 @@ TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
     EXPECT_EQ(charge(dressing).recordCount(), 0);
     // The next lower one is shown.
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
-              QStringLiteral("Service Slot 30"));
-    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
+              QStringLiteral("B.T/ Other Procedures"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 35/35"));
 }
 
 TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {

@@ -371,9 +371,8 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->objectName(), QStringLiteral("txt_Grid"));
     EXPECT_EQ(box->selectedText(), QStringLiteral("100"));
+    // Typed over the amount, "-5" is a number below 0: "0", never the 5 without its sign.
     testsupport::keyClicks(box, QStringLiteral("-5"));
-    EXPECT_EQ(box->text(), QStringLiteral("5"));
-    box->setText(QStringLiteral("-5"));
     EXPECT_EQ(box->text(), QStringLiteral("0"));
     testsupport::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(cell(f, 1, 5), QStringLiteral("100"));
@@ -563,6 +562,29 @@ TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingS
     doubleClick(f, 1);
     EXPECT_EQ(f->GridChrg->rows(), 2);
     EXPECT_EQ(lineKeys(other), QList<qint64>{otherLine});
+}
+
+// 2A's Load shows the patient's orders (their quantities), not the stay's lines: its Update
+// stores the totals of the lines the stay holds, whatever the grid shows.
+TEST_F(StayServices, TwoAsUpdateStoresTheTotalsOfItsStoredLines) {
+    const qint64 stay = addStay(1, QDateTime(kToday.addDays(-1), QTime(9, 0)));
+    addLine(stay, dressing_, 250);
+    const QDateTime today(QDate::currentDate(), QTime(8, 0));
+    conn().execute(
+        QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
+                       "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) VALUES (9001, "
+                       "'HS-7', ?, 501, ?, 'Oxygen', '', '', 2, ?)"),
+        {today, oxygen_, today});
+    auto* f = open<frm_HospitalServices2A>();
+    f->ShowKey(stay);
+    edit(f);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("2"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_DOUBLE_EQ(stored(stay, "TotalCharges"), 250);
+    EXPECT_DOUBLE_EQ(stored(stay, "TotalAmount"), 250);
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("250"));
 }
 
 // ---- print -------------------------------------------------------------------------------------

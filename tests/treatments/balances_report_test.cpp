@@ -26,16 +26,17 @@ enum : qint64 { kAyesha = 10, kBina = 11, kAsad = 12, kDawood = 13, kErum = 14 }
 struct Row {
     qint64 id;
     QString name;
-    double package, receipts;
+    double package, receipts, charges = 0;
     bool operator==(const Row& o) const {
-        return id == o.id && name == o.name && package == o.package && receipts == o.receipts;
+        return id == o.id && name == o.name && package == o.package && receipts == o.receipts &&
+               charges == o.charges;
     }
 };
 
 void PrintTo(const QList<Row>& rows, std::ostream* os) {
     for (const auto& r : rows)
         *os << "(" << r.id << " " << r.name.toStdString() << " " << r.package << " " << r.receipts
-            << ") ";
+            << " " << r.charges << ") ";
 }
 
 class TreatmentBalancesTest : public treatmenttest::ReportTest {
@@ -60,7 +61,8 @@ protected:
 
         addTreatment(kAyesha, QDate(2026, 1, 10), 1000);
         addTreatment(kAyesha, QDate(2026, 1, 20), 500);
-        // Treatment receipts of the three kinds count alike; an earlier one only without dates.
+        // A treatment receipt and a 'Dr' journal are payments, a 'Cr' journal raises what she owes
+        // (as her balance counts them); an earlier receipt only without dates.
         addReceipt(kAyesha, QDate(2026, 1, 12), "REC", 3, 0, 300);
         addReceipt(kAyesha, QDate(2026, 1, 20), "Dr", 3, 0, 100);
         addReceipt(kAyesha, QDate(2026, 1, 25), "Cr", 3, 0, 50);
@@ -96,7 +98,7 @@ protected:
         QList<Row> out;
         for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
             out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(),
-                       rs.value(3).toDouble()};
+                       rs.value(3).toDouble(), rs.value(4).toDouble()};
         return out;
     }
     QCheckBox* withDate_ = nullptr;
@@ -136,12 +138,13 @@ TEST_F(TreatmentBalancesTest, OneRowPerVoucherOfAListedPatientWithThePeriodsTota
     auto* f = open();
     f->dtp_From->setDate(QDate(2026, 1, 1));
     f->dtp_To->setDate(QDate(2026, 1, 31));
-    // Ayesha's package 1000 + 500 against REC 300, "Dr" 100 and "Cr" 50 of the period; Asad's
-    // package of the period only, but his earlier voucher listed too; Bina not at all.
+    // Ayesha's package 1000 + 500 against REC 300 and "Dr" 100 paid, "Cr" 50 charged, in the
+    // period; Asad's package of the period only, but his earlier voucher listed too; Bina not at
+    // all.
     const Row asadBefore{kAsad, "Asad, 01/12/2025", 600, 0},
         asad{kAsad, "Asad, 20/01/2026", 600, 0};
-    const Row ayeshaFirst{kAyesha, "Ayesha, 10/01/2026", 1500, 450},
-        ayesha{kAyesha, "Ayesha, 20/01/2026", 1500, 450};
+    const Row ayeshaFirst{kAyesha, "Ayesha, 10/01/2026", 1500, 400, 50},
+        ayesha{kAyesha, "Ayesha, 20/01/2026", 1500, 400, 50};
     EXPECT_EQ(rows(f), (QList<Row>{asadBefore, ayeshaFirst, ayesha, asad}));
 
     // By name within a date: Asad before Ayesha on the 20th, though his number is higher.
@@ -151,8 +154,8 @@ TEST_F(TreatmentBalancesTest, OneRowPerVoucherOfAListedPatientWithThePeriodsTota
     byTitle_->setChecked(false);
     withDate_->setChecked(false);
     EXPECT_EQ(rows(f), (QList<Row>{{kAsad, "Asad", 600, 0},
-                                   {kAyesha, "Ayesha", 1500, 450},
-                                   {kAyesha, "Ayesha", 1500, 450},
+                                   {kAyesha, "Ayesha", 1500, 400, 50},
+                                   {kAyesha, "Ayesha", 1500, 400, 50},
                                    {kAsad, "Asad", 600, 0}}));
 
     // Show All adds the paid-up package and the open one of a patient whose balance is 0.
@@ -178,8 +181,8 @@ TEST_F(TreatmentBalancesTest, OneRowPerVoucherOfAListedPatientWithThePeriodsTota
     f->dtp_From->setEmpty();
     EXPECT_EQ(rows(f), (QList<Row>{{kAsad, "Asad, 01/12/2025", 1000, 0},
                                    {kBina, "Bina, 20/12/2025", 800, 200},
-                                   {kAyesha, "Ayesha, 10/01/2026", 1500, 650},
-                                   {kAyesha, "Ayesha, 20/01/2026", 1500, 650},
+                                   {kAyesha, "Ayesha, 10/01/2026", 1500, 600, 50},
+                                   {kAyesha, "Ayesha, 20/01/2026", 1500, 600, 50},
                                    {kAsad, "Asad, 20/01/2026", 1000, 0}}));
     delete f;
 }
@@ -220,11 +223,11 @@ TEST_F(TreatmentBalancesTest, TheCriteriaTextAndThePrintout) {
     QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString text = testsupport::shownPdfText(f->CRViewer);
-    for (const char* shown :
-         {"City Hospital", "Patients Treatment Package Current Balance Report",
-          "From: 01-Jan-2026 To 31-Jan-2026", "10 Ayesha, 10/01/2026 1,500.00 450.00 1,050.00",
-          "10 Ayesha, 20/01/2026 1,500.00 450.00 1,050.00",
-          "12 Asad, 01/12/2025 600.00 0.00 600.00", "Main Road, Kavrel"})
+    for (const char* shown : {"City Hospital", "Patients Treatment Package Current Balance Report",
+                              "From: 01-Jan-2026 To 31-Jan-2026",
+                              "10 Ayesha, 10/01/2026 1,500.00 50.00 400.00 1,150.00",
+                              "10 Ayesha, 20/01/2026 1,500.00 50.00 400.00 1,150.00",
+                              "12 Asad, 01/12/2025 600.00 0.00 600.00", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
                                                                << text.toStdString();
     // No total across the rows: the patients' totals repeat on each of their rows.

@@ -90,7 +90,8 @@ protected:
         followup(6, kJan31, kFollowupBina, kBilal, 2, kFollowupAdnan, 0, 1, QDate(2026, 2, 3));
         followup(7, QDate(2026, 1, 15), kFollowupChand, kAmna, 1, kFollowupZara, 2, 0, kJan31);
 
-        // Treatment receipts ("REC" of type 3) count in the period; other kinds never.
+        // What a patient paid for his treatment counts in the period: receipts ("REC" of type 3)
+        // and "Dr" journals of the type, as his balance counts them; another type never.
         addReceipt(kFollowupAyesha, QDate(2026, 1, 12), "REC", 3, 0, 1000);
         addReceipt(kFollowupAyesha, kJan31, "REC", 3, 0, 500);
         addReceipt(kFollowupAyesha, QDate(2025, 12, 28), "REC", 3, 0, 700);
@@ -257,8 +258,8 @@ TEST_F(FollowupReportsTest, TheDetailsFiguresPerPatient) {
         machines << QString::number(rs.integer(QStringLiteral("FollowupVNo"))) +
                         QStringLiteral(":") + rs.text(QStringLiteral("Machine"));
     EXPECT_EQ(machines, QStringList({"1:01", "2: 02", "4:Discharged", "3:L.N.D"}));
-    // The chosen patient's receipts of the period on each of his rows.
-    EXPECT_DOUBLE_EQ(run(f).value(QStringLiteral("Recp")).toDouble(), 1500);
+    // The chosen patient's payments of the period on each of his rows, the journal's among them.
+    EXPECT_DOUBLE_EQ(run(f).value(QStringLiteral("Recp")).toDouble(), 1550);
 
     // By the next visit date, the receipts still those of From to To.
     reset(f, A, QDate(2026, 1, 20), kJan31);
@@ -419,7 +420,7 @@ TEST_F(FollowupReportsTest, ShowAndThePrintouts) {
         {A,
          "rpt_FollowupDetail",
          {"Patients Followups Detail Report", "Ayesha Khan", "L.N.D", "Discharged", "Zara Tech",
-          "Adnan Tech", "1,500.00", "Follow-ups: 6"}},
+          "Adnan Tech", "1,550.00", "Follow-ups: 6"}},
         {B,
          "rpt_FollowupByPatient",
          {"Patient Wise Followups Report", "Pt.ID - Name: 10 - Ayesha Khan", "Renal calculus",

@@ -1,12 +1,15 @@
 // The bank payment and bank receipt voucher windows: the typed lines with their patients and the
 // counter lines on the chosen bank account under both counter settings, the refusals before any
 // write, the lines read back without the counter lines only, an update onto another bank account,
-// the bank account and panel company carried over, the serial, and the print with the panel
-// company and the patients.
+// the bank account and panel company carried over, the serial, the print with the panel
+// company and the patients, and the patient's balance the lines make.
 #include "Keyboard.h"
 #include "VoucherFixture.h"
 
 #include "Eventually.h"
+#include "ReportDriving.h"
+#include "patients/frm_rpt_PatientSummryReport.h"
+#include "platform/report/ReportViewer.h"
 #include "search/frm_SearchWindowAccounts.h"
 #include "vouchers_bank/BankVoucherWindows.h"
 
@@ -378,6 +381,58 @@ TEST_F(BankVoucherTest, EachVoucherWindowSearchesItsOwnList) {
         delete found;
         w->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A patient's balance (vw_PatientCurrentBalance, which the balances list, the follow-up window
+// and the treatment report read): his debit, his credit and what he owes.
+QString balanceOf(db::Connection& c, qint64 patient) {
+    const db::RecordSet rs = c.query(QStringLiteral("SELECT TotalDebit, TotalCredit, Ending FROM "
+                                                    "vw_PatientCurrentBalance WHERE PatientID = ?"),
+                                     {patient});
+    return QStringLiteral("%1 %2 %3")
+        .arg(rs.number(QStringLiteral("TotalDebit")))
+        .arg(rs.number(QStringLiteral("TotalCredit")))
+        .arg(rs.number(QStringLiteral("Ending")));
+}
+
+// A bank receipt of 100 from the patient is his payment whether each line has its counter line
+// (which names him too) or the voucher has one net line (which names nobody); a bank payment of
+// 100 to him (a refund) is money he owes back, never his payment. The balances list prints it.
+TEST_F(BankVoucherTest, APatientsBankReceiptAndPaymentMoveHisBalanceUnderEitherSetting) {
+    for (const bool each : {true, false}) {
+        gAddEachDetailEntryInAccountVouchers = each;
+        AccountVoucherWindow* w = open(true);
+        click(w->cmd_New);
+        addBankLine(w, kRent, "25", "100", "Fee received");
+        save(w);
+        EXPECT_EQ(balanceOf(conn(), kPatient), QStringLiteral("0 100 -100")) << each;
+        w->close();
+
+        w = open(false);
+        click(w->cmd_New);
+        addBankLine(w, kRent, "25", "100", "Refund");
+        save(w);
+        EXPECT_EQ(balanceOf(conn(), kPatient), QStringLiteral("100 100 0")) << each;
+        w->close();
+        conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
+        conn().execute(QStringLiteral("DELETE FROM Voucher"));
+    }
+
+    // The receipt alone, in the list a clerk prints.
+    AccountVoucherWindow* w = open(true);
+    click(w->cmd_New);
+    addBankLine(w, kRent, "25", "100", "Fee received");
+    save(w);
+    frame::ReportWindow* list = testsupport::openReport(patients::PatientBalancesReport());
+    click(list->cmd_Show);
+    EXPECT_TRUE(list->CRViewer->rendered().text().contains(
+        QStringLiteral("25 | Bilal Ahmed * . | 0.00 | 100.00 | 100.00")))
+        << list->CRViewer->rendered().text().toStdString();
+    delete list;
 }
 
 } // namespace

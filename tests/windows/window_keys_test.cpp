@@ -1,7 +1,8 @@
 // The keys every registered window answers the same way, opened from the real main window: one
 // Alt key per target (no two controls of a window, and no control of a window in the main
 // window's area and its menu bar, claim the same letter, browsing or entering), and Esc closes
-// every window that has a Close or Cancel button, as that button does.
+// every window that has a Close or Cancel button, as that button does, but the configuration
+// window, where it does nothing.
 #include "Keyboard.h"
 #include "ProgramFixture.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -147,6 +149,8 @@ TEST_P(WindowKeys, EscClosesAWindowWithACloseButton) {
     ASSERT_TRUE(window);
     if (!ui::closeButtonOf(window))
         GTEST_SKIP() << "no Close or Cancel button";
+    if (!ui::closesOnEscape(window))
+        GTEST_SKIP() << "Esc does nothing in this window (its own test)";
     QWidget* to = QApplication::focusWidget();
     if (!to || !window->isAncestorOf(to))
         to = window;
@@ -155,6 +159,33 @@ TEST_P(WindowKeys, EscClosesAWindowWithACloseButton) {
     EXPECT_TRUE(!window || !window->isVisible())
         << name().toStdString() << " stays open after Esc, the focus on "
         << (to ? to->objectName().toStdString() : std::string("nothing"));
+}
+
+// In the configuration window Esc does nothing: its Cancel drops every setting not yet
+// applied without a question, so a key pressed by habit must not close it.
+class ConfigurationKeys : public testsupport::ProgramTest {};
+
+TEST_F(ConfigurationKeys, EscLeavesTheConfigurationWindowOpenWithWhatWasTyped) {
+    const QString name = QStringLiteral("frm_ApplicationConfiguration");
+    testsupport::allowOpening(name);
+    QPointer<QWidget> window = main_->ShowChildWindow(name);
+    settle();
+    ASSERT_TRUE(window && window->isVisible())
+        << messages().texts().join(QStringLiteral(" | ")).toStdString();
+    auto* prefix = window->findChild<QLineEdit*>(QStringLiteral("txt_CompanyPrefix"));
+    auto* apply = window->findChild<QPushButton*>(QStringLiteral("cmd_Apply"));
+    ASSERT_TRUE(prefix && apply);
+    prefix->setFocus();
+    testsupport::keyClicks(prefix, QStringLiteral("MV"));
+    ASSERT_TRUE(apply->isEnabled());
+    for (QWidget* to : {static_cast<QWidget*>(prefix), window.data()}) {
+        testsupport::keyClick(to, Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(window && window->isVisible()) << "Esc closed the window";
+    }
+    EXPECT_TRUE(prefix->text().endsWith(QStringLiteral("MV")));
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_TRUE(messages().texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowKeys, ::testing::ValuesIn(testsupport::programWindows()),

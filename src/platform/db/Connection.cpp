@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ExactSums.h"
 #include "platform/db/Statistics.h"
 
 #include "platform/db/PgLink.h"
@@ -408,9 +409,15 @@ bool Connection::openEngine() {
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(settings_.database);
         db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (db_.open())
+        if (!db_.open()) {
+            lastError_ = db_.lastError().text();
+            return false;
+        }
+        // Every SUM exact to the ten-thousandth, as on PostgreSQL (ExactSums.h).
+        if (RegisterExactSums(static_cast<sqlite3*>(nativeHandle())))
             return true;
-        lastError_ = db_.lastError().text();
+        lastError_ = QStringLiteral("The exact sums could not be set up on the database.");
+        db_.close();
         return false;
     }
     // The program's own link: the session's settings come with its start-up, so its opening is

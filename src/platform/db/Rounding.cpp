@@ -2,6 +2,8 @@
 
 #include "platform/db/NumberText.h"
 
+#include <QLocale>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -156,6 +158,13 @@ double roundHalfEvenAsText(double value, int decimals) {
 
 bool isStorableAmount(double value) {
     return std::isfinite(value) && std::fabs(roundHalfEven(value, 4)) <= kLargestAmount;
+}
+
+QString RoundsAwayText(const QString& what, double typed, int decimals) {
+    return QStringLiteral("The %1 is %2, which rounds to 0 at the %3 decimals it is kept with: "
+                          "type 0 or a larger amount.")
+        .arg(what, QString::number(typed, 'f', QLocale::FloatingPointShortest))
+        .arg(decimals);
 }
 
 QString AmountTooLarge(const QString& what) {

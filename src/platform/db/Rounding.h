@@ -49,6 +49,13 @@ inline constexpr double kLargestAmount = 922337203685477.5;
 // Whether an amount, taken to the 4 decimals it is stored with, is a finite number within
 // kLargestAmount either way.
 bool isStorableAmount(double value);
+// Whether a typed amount other than 0 rounds to 0 at the `decimals` places it is stored with
+// (0.00004 at 4): a window refuses it in words rather than store 0 for it.
+inline bool roundsAway(double typed, int decimals) {
+    return typed != 0 && roundHalfEven(typed, decimals) == 0;
+}
+// The refusal of such an amount, naming the box (or what holds it) and the places kept.
+QString RoundsAwayText(const QString& what, double typed, int decimals);
 // Whether two figures are the same at the 4 decimals the database stores them with: what a save
 // compares between what a window showed and what is stored now.
 inline bool sameStoredFigure(double a, double b) {

@@ -128,6 +128,12 @@ public:
             f.blankZero = o.value(u"blankZero").toBool();
         if (o.contains(u"thousands"))
             f.thousands = o.value(u"thousands").toBool();
+        if (o.contains(u"allDecimals")) {
+            f.allDecimals = o.value(u"allDecimals").toBool();
+            if (f.kind == FormatKind::Text || f.kind == FormatKind::Date ||
+                f.kind == FormatKind::DateTime)
+                f.kind = FormatKind::Number;
+        }
         if (o.contains(u"drCr")) {
             f.drCr = o.value(u"drCr").toBool();
             if (f.kind == FormatKind::Text || f.kind == FormatKind::Date ||
@@ -200,10 +206,11 @@ public:
 
     Cell cell(const QJsonObject& o, const Layout& layout, const QString& where) const {
         QStringList keys{
-            QStringLiteral("text"),     QStringLiteral("column"),    QStringLiteral("x"),
-            QStringLiteral("width"),    QStringLiteral("align"),     QStringLiteral("format"),
-            QStringLiteral("decimals"), QStringLiteral("blankZero"), QStringLiteral("thousands"),
-            QStringLiteral("drCr"),     QStringLiteral("wrap"),      QStringLiteral("onlyWhere")};
+            QStringLiteral("text"),       QStringLiteral("column"),    QStringLiteral("x"),
+            QStringLiteral("width"),      QStringLiteral("align"),     QStringLiteral("format"),
+            QStringLiteral("decimals"),   QStringLiteral("blankZero"), QStringLiteral("thousands"),
+            QStringLiteral("drCr"),       QStringLiteral("wrap"),      QStringLiteral("onlyWhere"),
+            QStringLiteral("allDecimals")};
         keys += fontKeys();
         checkKeys(o, keys, where);
         Cell c;
@@ -241,7 +248,7 @@ public:
             c.alignSet = true;
         }
         if (o.contains(u"format") || o.contains(u"decimals") || o.contains(u"blankZero") ||
-            o.contains(u"thousands") || o.contains(u"drCr")) {
+            o.contains(u"thousands") || o.contains(u"drCr") || o.contains(u"allDecimals")) {
             c.format = format(o, c.format, where);
             c.formatSet = true;
             c.formatExplicit = true;
@@ -345,7 +352,8 @@ public:
                        QStringLiteral("format"), QStringLiteral("decimals"),
                        QStringLiteral("blankZero"), QStringLiteral("thousands"),
                        QStringLiteral("drCr"), QStringLiteral("wrap"), QStringLiteral("running"),
-                       QStringLiteral("onlyWhere"), QStringLiteral("captionWhere")},
+                       QStringLiteral("onlyWhere"), QStringLiteral("captionWhere"),
+                       QStringLiteral("allDecimals")},
                       where);
             Column c;
             if (o.value(u"field").isArray()) {

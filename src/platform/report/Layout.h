@@ -52,6 +52,9 @@ struct FormatSpec {
     bool blankZero = false;
     // A balance: its amount without sign, then " Dr" above 0 and " Cr" below (a ledger's side).
     bool drCr = false;
+    // A number printed with at least its decimals and every further decimal its value holds, to
+    // the four stored: a quantity is never rounded away (0.5 at 0 decimals prints "0.5").
+    bool allDecimals = false;
 };
 
 // A piece of text with placeholders ({title}, {param:N}, {field:Name}, {sum:Name}, {count},

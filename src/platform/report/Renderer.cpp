@@ -121,6 +121,19 @@ QString formatValue(const QVariant& value, const FormatSpec& format,
         decimals = std::clamp(decimals, 0, 8);
         const bool thousands = format.thousands && format.kind != FormatKind::Integer;
         const double number = toNumber(value);
+        // Every decimal the value holds, to the four stored: as many as it needs beyond those
+        // asked for.
+        if (format.allDecimals && decimals < 4) {
+            if (const std::optional<db::RoundedDecimal> r = db::roundedDecimal(number, 4)) {
+                qint64 units = r->units;
+                int kept = 4;
+                while (kept > decimals && units % 10 == 0) {
+                    units /= 10;
+                    --kept;
+                }
+                decimals = kept;
+            }
+        }
         // The rounded value's own digits, as the number's text below would give them.
         if (const std::optional<db::RoundedDecimal> r = db::roundedDecimal(number, decimals)) {
             if (format.blankZero && r->units == 0)
@@ -974,15 +987,14 @@ private:
         contentOnPage_ = saved; // a page of headers alone still takes the next row
     }
 
-    void emitDetail(Context& c, int row) {
-        if (data_->cancel)
-            throw LayoutCancelled();
-        if (&c == topCtx_)
-            data_->rowsDone = row;
+    // The cells of detail row `row` laid out in detailItems_, and the height the row takes:
+    // nothing when it takes no room (a layout without columns, a row that prints empty where
+    // such rows are skipped).
+    std::optional<double> layoutDetail(const Context& c, int row) {
         const Layout& l = *c.layout;
         // A layout without columns prints its rows nowhere (a report whose subreports show all).
         if (l.columns.isEmpty())
-            return;
+            return std::nullopt;
         const quint16 font = fontIndex(l.font);
         double h = rowHeight(font);
         detailItems_.clear();
@@ -1012,24 +1024,43 @@ private:
             detailItems_.push_back(std::move(it));
         }
         if (l.skipEmptyRows && detailItems_.isEmpty())
-            return;
+            return std::nullopt;
         if (!l.skipRowsField.isEmpty() &&
             c.rows.value(row, c.dataColumn(l.skipRowsField))
                     .toString()
                     .trimmed()
                     .compare(l.skipRowsValue, Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        return h;
+    }
+
+    void emitDetail(Context& c, int row) {
+        if (data_->cancel)
+            throw LayoutCancelled();
+        if (&c == topCtx_)
+            data_->rowsDone = row;
+        const std::optional<double> h = layoutDetail(c, row);
+        if (!h)
             return;
-        ensure(h);
+        ensure(*h);
         for (DrawItem& it : detailItems_) {
             it.rect.setTop(y_);
-            it.rect.setHeight(h);
+            it.rect.setHeight(*h);
             page().push_back(std::move(it));
         }
-        y_ += h;
+        y_ += *h;
         contentOnPage_ = true;
     }
 
     // ---- the body: groups and detail rows ----------------------------------------------------
+
+    // The scope of the header of the group at `level` that opens at row `row`.
+    static Scope openScope(int row, int level) {
+        Scope s{row, -1, row};
+        s.open = true;
+        s.openLevel = level;
+        return s;
+    }
 
     // The last row of the group at `level` that starts at `start`.
     static int groupEnd(const Context& c, int level, int start) {
@@ -1056,21 +1087,27 @@ private:
             if (level < groups) {
                 if (r > 0)
                     closeGroups(c, level, start, r - 1);
+                bool pageBreak = false;
+                for (int g = level; g < groups; ++g)
+                    pageBreak = pageBreak || l.groups[g].newPage;
+                if (pageBreak && r > 0 && contentOnPage_)
+                    newPage();
+                // The headers of every group that starts here are kept together with the first
+                // row under them, as tall as it prints (a wrapped row takes its lines): an outer
+                // header never ends a page alone above an inner one.
+                double need = layoutDetail(c, r).value_or(rowHeight(fontIndex(l.font)));
                 for (int g = level; g < groups; ++g) {
-                    start[g] = r;
-                    if (l.groups[g].newPage && r > 0 && contentOnPage_)
-                        newPage();
-                    Scope s{r, -1, r};
-                    s.open = true;
-                    s.openLevel = g;
-                    // A group header is kept with the first row under it.
-                    double need = rowHeight(fontIndex(l.font));
                     if (c.groupAbsent(g))
                         continue;
                     for (const Line& line : l.groups[g].header)
-                        need += lineHeight(c, line, s);
-                    ensure(need);
-                    emitLines(c, l.groups[g].header, s);
+                        need += lineHeight(c, line, openScope(r, g));
+                }
+                ensure(need);
+                for (int g = level; g < groups; ++g) {
+                    start[g] = r;
+                    if (c.groupAbsent(g))
+                        continue;
+                    emitLines(c, l.groups[g].header, openScope(r, g));
                 }
             }
             emitDetail(c, r);

@@ -138,12 +138,17 @@ protected:
     // window; the other keys a form leaves go on to the frame, as they would without the scroll
     // area.
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && widget())
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && widget()) {
+            if (!closesOnEscape(widget())) {
+                event->accept();
+                return;
+            }
             if (QAbstractButton* close = closeButtonOf(widget())) {
                 close->click();
                 event->accept();
                 return;
             }
+        }
         event->ignore();
     }
 
@@ -224,7 +229,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == form_ && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                closesOnEscape(form_))
                 if (QAbstractButton* close = closeButtonOf(form_)) {
                     close->click();
                     return true;
@@ -247,6 +253,19 @@ void closeOnEscape(QWidget* form) {
         if (dynamic_cast<EscapeClicksClose*>(child))
             return;
     new EscapeClicksClose(form);
+}
+
+namespace {
+const char* const kKeepsOpenOnEscape = "medivaneKeepsOpenOnEscape";
+} // namespace
+
+void keepOpenOnEscape(QWidget* form) {
+    if (form)
+        form->setProperty(kKeepsOpenOnEscape, true);
+}
+
+bool closesOnEscape(const QWidget* form) {
+    return form && !form->property(kKeepsOpenOnEscape).toBool();
 }
 
 QWidget* scrollingFrameContent(QWidget* form) {

@@ -36,6 +36,11 @@ QWidget* scrollingFrameContent(QWidget* form);
 QAbstractButton* closeButtonOf(QWidget* form);
 // The same for a window of its own, outside the main window's area.
 void closeOnEscape(QWidget* form);
+// Esc does nothing in `form`: neither its frame nor its own watcher clicks its Close or Cancel
+// button (a window whose Cancel drops what was typed without a question: the settings).
+void keepOpenOnEscape(QWidget* form);
+// Whether Esc that `form` leaves clicks its Close or Cancel button (keepOpenOnEscape not asked).
+bool closesOnEscape(const QWidget* form);
 // The frame a form has in the main window's area; nullptr for a form shown on its own.
 QMdiSubWindow* childFrame(const QWidget* form);
 // The form a child window's frame holds; nullptr when it holds none.

@@ -320,8 +320,10 @@ bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimal
     for (const QChar c : typed)
         if (refused.contains(c))
             return false;
-    // Digits with at most one point: "12", "12.", ".5" and the "." that starts ".5".
-    static const QRegularExpression unsignedDecimal(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    // Digits with at most one point after the first digit: "12", "12.", "0.5"; a point typed
+    // first is refused, so that ".5..2" gives "5.2".
+    static const QRegularExpression unsignedDecimal(
+        QStringLiteral("^(?:([0-9]+)(?:\\.([0-9]*))?)?$"));
     const QRegularExpressionMatch m = unsignedDecimal.match(text + typed);
     if (!m.hasMatch())
         return false;

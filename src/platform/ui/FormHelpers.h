@@ -50,7 +50,7 @@ void OpenAtMost(QWidget* window, QSize wanted);
 void LimitLength(QPlainTextEdit* box, int maxChars);
 
 // A numeric box refuses a typed character unless the box's whole text with it appended reads as
-// an unsigned decimal number ("12", "12.", ".5"; never "1e5" or "inf"), wherever the caret
+// an unsigned decimal number ("12", "12.", "0.5"; never ".5", "1e5" or "inf"), wherever the caret
 // stands; typed over a selection, the text judged has the character in the selection's place
 // (an amount selected on the focus is typed over). The blank, "$", "+" and "-" are always
 // refused (Backspace and Enter always pass). A comma is never dropped while the digits after it
