@@ -35,4 +35,8 @@ QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle,
 // is read whole, for a period of one day or a date not given.
 QVector<std::pair<QDate, QDate>> PeriodInDoublingDays(const QDate& from, const QDate& to);
 
+// What a slip prints after the patient's address about the stay or the visit (its room, its panel
+// company): " # [note]", nothing at all where there is no note (no empty " # []").
+QString AddressNote(const QString& note);
+
 } // namespace frame

@@ -631,7 +631,7 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
         EXPECT_EQ(rows.text(QStringLiteral("Head1")), QStringLiteral("02-Jan-2025 02:30 PM"));
         EXPECT_EQ(rows.text(QStringLiteral("Address")), hidePrevious
                                                             ? QStringLiteral("Gulberg # [Ward 'B']")
-                                                            : QStringLiteral("Gulberg # []"));
+                                                            : QStringLiteral("Gulberg"));
         EXPECT_EQ(rows.text(QStringLiteral("PhoneNo")), QString());
         rows.moveNext();
         EXPECT_EQ(rows.text(QStringLiteral("GroupHeading")), QStringLiteral("HAEMATOLOGY"));
