@@ -393,9 +393,9 @@ bool InventoryDocumentForm::closeHandled() {
             productCode->setFocus();
         return true;
     }
-    // Esc from a field lands on the cash handed over; only Close pressed itself (a click, its
-    // Alt+C) asks to cancel.
-    if (escaping_) {
+    // Esc from a field lands on the cash handed over; Close pressed itself (a click, its Alt+C,
+    // Esc with the focus on it) asks to cancel.
+    if (escaping_ && focusWidget() != cmd_Close) {
         const ChangeDue* change = counter_->changeDue();
         if (change && change->box()->isEnabled())
             change->box()->setFocus();

@@ -99,6 +99,13 @@ protected:
         return id;
     }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
+    int lineRows(qint64 id) {
+        return conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                    {id})
+            .toInt();
+    }
     db::RecordSet header(qint64 id) {
         return conn().query(
             QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
@@ -222,13 +229,7 @@ TEST_F(ResultEntry, AResultTypedForABookedTestFillsItsLine) {
     };
     EXPECT_EQ(stored(kHbTest), QStringLiteral("13.5"));
     EXPECT_EQ(stored(kTlcTest), QStringLiteral("5000"));
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral(
-                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                    {id})
-            .toInt(),
-        3);
+    EXPECT_EQ(lineRows(id), 3);
 }
 
 TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSaves) {
@@ -489,13 +490,7 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
                           {id})
                   .toInt(),
               0);
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral(
-                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                    {id})
-            .toInt(),
-        0);
+    EXPECT_EQ(lineRows(id), 0);
 }
 
 TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation) {
