@@ -23,13 +23,18 @@
 #                       the folder, and ends with exit code 2; after the block it starts again.
 #   first-server        the wizard preparing a shared PostgreSQL server as its administrator
 #                       postgres, the three passwords it reads on standard input given there; it
-#                       must end with its congratulations and no notice.
+#                       must end with its congratulations and no notice. Hospital started then on
+#                       that workstation says that the server asks for the role's password, which
+#                       the workstation has none of, and ends with exit code 2.
 #   upgrade-server      the wizard bringing that server's database forward as its administrator:
 #                       over a database of this version it ends the same way, changing nothing.
+#   first-workstation   the workstations' role's password put in that workstation's ~/.pgpass:
+#                       Hospital started there then reaches its login window through the entry.
 #   second-workstation  a further workstation of that server: the workstations' role's password
 #                       put in ~/.pgpass and the wizard's run, which must end the same way; then
 #                       Hospital on that workstation reaches its login window through the entry.
-#   move-backup-folder  the owner's statement that moves the backup device, run with psql.
+#   move-backup-folder  the wizard's run on the second workstation that gives it another backup
+#                       folder: it must end as the others, its entry naming the folder, made.
 # Every name is in the README once: a block moved elsewhere keeps its marker, a marker lost or
 # unknown fails the check. The README's `dbhost` names the check's own PostgreSQL server: a
 # throwaway cluster listening only on a Unix socket in a temporary folder (`dbhost` stands for that
@@ -45,7 +50,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$root/build-release-check}"
 readme="$root/README.md"
 names=(run test lost-backup-aside lost-new-database database-modes first-server upgrade-server
-  second-workstation move-backup-folder)
+  first-workstation second-workstation move-backup-folder)
 plugin="$folder/tests/program/plugins"
 work="$(mktemp -d /tmp/medivane-readme.XXXXXX)"
 pgdir="$(mktemp -d /tmp/medivane-readme-pg.XXXXXX)"
@@ -241,6 +246,24 @@ wizardClean upgrade-server
 [ "$(run_pg "'$pgbin/psql' -h '$pgdir' -U postgres -d Hospital -Atc 'SELECT Version FROM sys_SchemaVersion'")" = "$version" ] ||
   fail "the README's block \"upgrade-server\" changed the schema version of a database of this version" "$work/upgrade-server/out"
 
+# The first workstation without the role's password: Hospital says what the server asks and which
+# line ~/.pgpass needs; with the README's line it starts.
+status=0
+(cd "$root" && workstation first-server timeout 300 build-release/apps/Hospital \
+  >"$work/first-server/hospital.out" 2>&1 </dev/null) || status=$?
+[ "$status" -eq 2 ] ||
+  fail "Hospital on the README's first workstation, before its ~/.pgpass, ended with exit code $status, not 2" "$work/first-server/hospital.out" "$work/first-server/drive.log"
+grep -q "^message .*asks the workstations' role medivane for its password.*:5432:\*:medivane:PASSWORD" "$work/first-server/drive.log" ||
+  fail "Hospital on the README's first workstation did not say that the server asks for the role's password" "$work/first-server/drive.log"
+runBlock first-workstation "" first-server
+rm -f "$work/first-server/drive.log"
+status=0
+(cd "$root" && workstation first-server timeout 300 build-release/apps/Hospital \
+  >"$work/first-server/hospital.out" 2>&1 </dev/null) || status=$?
+[ "$status" -eq 0 ] ||
+  fail "Hospital on the README's first workstation ended with exit code $status" "$work/first-server/hospital.out" "$work/first-server/drive.log"
+loginReached first-server
+
 runBlock second-workstation ""
 wizardClean second-workstation
 grep -q 'medivane' "$work/second-workstation/home/.config/Medivane/connections.ini" 2>/dev/null ||
@@ -252,8 +275,10 @@ status=0
   fail "Hospital on the README's second workstation ended with exit code $status" "$work/second-workstation/hospital.out" "$work/second-workstation/drive.log"
 loginReached second-workstation
 
-runBlock move-backup-folder ""
-grep -qx 'UPDATE 1' "$work/move-backup-folder/out" ||
-  fail "the README's block \"move-backup-folder\" changed no backup device" "$work/move-backup-folder/out"
+runBlock move-backup-folder "" second-workstation
+wizardClean move-backup-folder
+moved="$(sed -n 's/^BackupFolder=//p' "$work/second-workstation/home/.config/Medivane/connections.ini")"
+[ -n "$moved" ] && [ -d "$moved" ] && [ "${moved#"$work/second-workstation/home/"}" != "$moved" ] ||
+  fail "the README's block \"move-backup-folder\" gave the workstation no backup folder of its own (\"$moved\")" "$work/move-backup-folder/out"
 
 echo "The README's commands ran as written: ${names[*]} (test: this check's own command)."

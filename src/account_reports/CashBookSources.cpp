@@ -51,8 +51,12 @@ db::Statement cashStep(const CashBranch& b, const QList<qint64>& cash) {
 db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>& cash,
                               const CashBranch& b) {
     const bool documents = b.vouchers == CashBranch::Vouchers::Inventory;
-    const QString amounts = b.exchanged ? QStringLiteral("v.Credit AS Debit, v.Debit AS Credit")
-                                        : QStringLiteral("v.Debit AS Debit, v.Credit AS Credit");
+    // A line's side goes with its amount: exchanged, a stored debit prints under Credit and is
+    // named "Cr" there, so that the book's Dr/Cr names the column the amount stands in.
+    const QString amounts =
+        b.exchanged ? QStringLiteral("v.Credit AS Debit, v.Debit AS Credit, CASE v.DrOrCr WHEN "
+                                     "'Dr' THEN 'Cr' WHEN 'Cr' THEN 'Dr' END AS DrOrCr")
+                    : QStringLiteral("v.Debit AS Debit, v.Credit AS Credit, v.DrOrCr AS DrOrCr");
     db::Statement s;
     if (b.dailySums) {
         s.add(QStringLiteral(
@@ -66,7 +70,7 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
             QStringLiteral(
                 "SELECT v.VoucherID AS VoucherID, v.VoucherDetailID AS VoucherDetailID, "
                 "v.VoucherDate AS VoucherDate, v.VoucherNo AS VoucherNo, v.AccountNo AS AccountNo, "
-                "v.AccountTitle AS AccountTitle, %1, v.DrOrCr AS DrOrCr, v.Remarks AS Remarks, ")
+                "v.AccountTitle AS AccountTitle, %1, v.Remarks AS Remarks, ")
                 .arg(amounts));
         // The document's number with its kind's prefix.
         if (documents) {

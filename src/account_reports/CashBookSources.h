@@ -21,7 +21,8 @@ class Connection;
 // branches over the voucher lines with their vouchers' columns. Each branch takes the session, unit
 // and period of the window's filters; the outer SELECT picks TEMPTABLE's columns by name. A branch
 // delivers the line's amounts as stored, or exchanged (its credit under Debit and its debit under
-// Credit), so that a journal line reads as the cash book's receipt or payment. The books' main
+// Credit, its DrOrCr exchanged with them), so that a journal line reads as the cash book's receipt
+// or payment and its Dr/Cr names the column its amount stands in. The books' main
 // sources also carry the cash after each row as the ledger holds it (CashForm::Running), which
 // the layouts print as the running cash balance, closing on ClosingCash.
 namespace account_reports {

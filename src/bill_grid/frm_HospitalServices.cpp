@@ -1,5 +1,7 @@
 #include "bill_grid/frm_HospitalServices.h"
 
+#include "frame/ReportPieces.h"
+
 #include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillLinks.h"
 #include "bill_grid/BillFeeColumns.h"
@@ -685,7 +687,7 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
             "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
             "p.PatientName, "
             "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
-            "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
+            "p.Address || CAST(? AS VARCHAR(200)) AS Address, d.PartyTitle, "
             "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
             // Every amount under the window's caption: received in advance, the bill's receipts
             // and what no receipt holds; the remaining dues as the window shows them (the
@@ -707,8 +709,8 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
     if (style == 1 || style == 3)
         job.sql += QStringLiteral(" AND l.%1 > 0").arg(amount);
     job.sql += QStringLiteral(" ORDER BY l.ChargesID, l.ChargesDetailID");
-    job.params = {dbc_PanelCompany->currentText(), QStringLiteral("Total Bill Amount"),
-                  currentKey()};
+    job.params = {frame::AddressNote(dbc_PanelCompany->currentText()),
+                  QStringLiteral("Total Bill Amount"), currentKey()};
     job.layout = [] {
         return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
     };

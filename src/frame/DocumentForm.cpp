@@ -1049,9 +1049,11 @@ QList<QWidget*> DocumentForm::keptEntries() const {
 
 void DocumentForm::layerBrowsing() {
     // While browsing the grid takes the line-entry row's place; while entering it sits below it.
+    // A window whose description hides the row (its lines are typed into the grid) never shows
+    // it: it is in no layout, and shown it would stand at the window's corner over the heading.
     const bool browse = FormMode() == ModeBrowse;
     if (entryFrame_)
-        entryFrame_->setVisible(!browse);
+        entryFrame_->setVisible(!browse && !description().hides(frame::Slot::LineEntry));
     if (!Grid)
         return;
     const Options::Document::LineGrid& g = document().lineGrid;

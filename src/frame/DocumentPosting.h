@@ -21,12 +21,11 @@ public:
 };
 
 // The refusal of a posting whose configured account is not set: the posting's `text` ("Sales
-// Account is missing in Configuration...") and, on a line of its own, where that account is set.
-inline QString ConfiguredAccountMissing(const QString& text) {
-    return text +
-           QStringLiteral(
-               "\nSet It In Utilities > Application Configuration > Accounts Configuration.");
-}
+// Account is missing in Configuration...") and, on a line of its own, what to do. Where the stored
+// settings hold an account that this workstation's, loaded at its log-on, lack (another
+// workstation set it since), the clerk is told to log on again, which loads them; otherwise where
+// the account is set, for a user who may set it, or to ask one who may.
+QString ConfiguredAccountMissing(const QString& text);
 
 // The posting of one kind of document: it writes, rewrites and removes the ledger vouchers a
 // document implies, inside the caller's transaction. False refuses the save, which is then

@@ -323,7 +323,9 @@ void ReportFilterForm::setDefaultDates(const QDate& from, const QDate& to) {
     settingDates_ = true;
     dtp_From->setDate(from);
     dtp_To->setEnabled(true);
-    dtp_To->setDate(to);
+    // A session that starts after the working date (the next one, opened by a session closing)
+    // gives a period of its first day, never one that ends before it starts and shows nothing.
+    dtp_To->setDate(frame::PeriodEnd(from, to));
     settingDates_ = false;
 }
 

@@ -52,4 +52,15 @@ QVector<std::pair<QDate, QDate>> PeriodInDoublingDays(const QDate& from, const Q
     return pieces;
 }
 
+QDate PeriodEnd(const QDate& from, const QDate& to) {
+    return from.isValid() && to.isValid() && to < from ? from : to;
+}
+
+QString AddressNote(const QString& note) {
+    const QString shown = note.trimmed();
+    // An empty text, never a null one: bound as a parameter a null string is NULL, and the
+    // address joined to it would print as nothing.
+    return shown.isEmpty() ? QStringLiteral("") : QStringLiteral(" # [") + shown + QLatin1Char(']');
+}
+
 } // namespace frame

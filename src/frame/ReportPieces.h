@@ -35,4 +35,12 @@ QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle,
 // is read whole, for a period of one day or a date not given.
 QVector<std::pair<QDate, QDate>> PeriodInDoublingDays(const QDate& from, const QDate& to);
 
+// The last day of a window's default period from `from`: `to`, or `from` itself where `to` lies
+// before it, so that a default period never ends before it starts.
+QDate PeriodEnd(const QDate& from, const QDate& to);
+
+// What a slip prints after the patient's address about the stay or the visit (its room, its panel
+// company): " # [note]", nothing at all where there is no note (no empty " # []").
+QString AddressNote(const QString& note);
+
 } // namespace frame

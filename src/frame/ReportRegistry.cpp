@@ -1,6 +1,7 @@
 #include "frame/ReportRegistry.h"
 #include "frame/SearchLists.h"
 
+#include "frame/ReportPieces.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/db/Connection.h"
@@ -380,10 +381,11 @@ void ReportWindow::styleChosen() {
     const ReportSpec::Style* s = currentStyle();
     if (!s || s->period == ReportSpec::Style::Period::Kept || !dtp_From)
         return;
-    dtp_From->setDate(s->period == ReportSpec::Style::Period::FromDailyDate ? gDailyDate
-                                                                            : gSessionFrom);
+    const QDate from =
+        s->period == ReportSpec::Style::Period::FromDailyDate ? gDailyDate : gSessionFrom;
+    dtp_From->setDate(from);
     if (dtp_To)
-        dtp_To->setDate(gDailyDate);
+        dtp_To->setDate(frame::PeriodEnd(from, gDailyDate));
 }
 
 QWidget* ReportWindow::mainFilter() const {

@@ -1,13 +1,18 @@
 #include "frame/Settings.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/SharedLookups.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
+
+#include <cmath>
 
 #define MEDIVANE_DEFINE_SETTING(type, name, ...) type name{};
 MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_DEFINE_SETTING)
@@ -225,4 +230,62 @@ bool LoadApplicationSettings() {
         return true;
     ui::msgCritical(failure);
     return false;
+}
+
+namespace {
+
+// The posting accounts are the settings kept as doubles, the others no accounts: whether the
+// stored row holds one that the loaded settings lack.
+struct SettingSetSince {
+    const db::RecordSet& rs;
+    bool since = false;
+    void operator()(double loaded, const char* column) {
+        const QVariant stored = rs.value(QLatin1String(column));
+        if (std::llround(loaded) == 0 && !stored.isNull() && std::llround(stored.toDouble()) != 0)
+            since = true;
+    }
+    template <typename T> void operator()(const T&, const char*) {}
+};
+
+// Whether the stored settings hold a posting account that the loaded ones lack: set at another
+// workstation after this one loaded its settings. Read on the program's connection, inside the
+// caller's transaction where there is one.
+bool AccountSetSinceLoaded() {
+    db::Connection* c = db::gConnection;
+    if (!c || !c->isOpen())
+        return false;
+    try {
+        const db::RecordSet rs = c->query(settingsRow);
+        if (rs.isEmpty())
+            return false;
+        SettingSetSince check{rs};
+#define MEDIVANE_CHECK_ACCOUNT(type, name, column, ...) check(::name, column);
+        MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_CHECK_ACCOUNT)
+#undef MEDIVANE_CHECK_ACCOUNT
+        const bool since = check.since;
+        return since;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString ConfiguredAccountMissing(const QString& text) {
+    if (AccountSetSinceLoaded())
+        return text + QStringLiteral(
+                          "\nIt Was Set At Another Workstation After This One Loaded Its "
+                          "Settings: Log Off (General > Log Off, Ctrl+L), Log On Again And Save "
+                          "Again.");
+    // Without a connection (nobody logged on) there are no rights to read: where it is set.
+    const bool connected = db::gConnection && db::gConnection->isOpen();
+    const bool mayEdit = !connected || GetFormRights(QStringLiteral("mnuUtilApplications"),
+                                                     login::LoginManager::instance().UserCode())
+                                           .contains(QLatin1String("EDIT"), Qt::CaseInsensitive);
+    return text +
+           (mayEdit ? QStringLiteral("\nSet It In Utilities > Application Configuration > Accounts "
+                                     "Configuration.")
+                    : QStringLiteral("\nAsk A User With The Right To Edit Utilities > "
+                                     "Application Configuration To Set It In Accounts "
+                                     "Configuration."));
 }

@@ -33,7 +33,10 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             if (isEnter(key) && key->modifiers() == Qt::NoModifier) {
                 // A look-up without a choice opens its search list first, as Enter does in every
-                // look-up; only a choice goes on.
+                // look-up; only a choice goes on. A name typed whole is chosen by this Enter.
+                if (auto* combo = qobject_cast<ui::DataCombo*>(watched);
+                    combo && combo->takeTypedChoice())
+                    return true;
                 if (auto* combo = qobject_cast<ui::DataCombo*>(watched);
                     combo && combo->enterAsksForList()) {
                     combo->askForList();
@@ -121,6 +124,10 @@ protected:
         if (const Keys::Enter* e = enterOf(widget)) {
             if (e->passesWhen && e->passesWhen())
                 return false;
+            // A name typed whole into a look-up is chosen by this Enter; the next one goes on.
+            if (auto* combo = qobject_cast<ui::DataCombo*>(widget);
+                combo && combo->takeTypedChoice())
+                return true;
             if (e->runs) {
                 e->runs();
                 return true;

@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,14 +393,21 @@ bool InventoryDocumentForm::closeHandled() {
             productCode->setFocus();
         return true;
     }
-    // Esc from a field lands on the cash handed over; only Close pressed itself asks to cancel.
-    if (focusWidget() != cmd_Close) {
+    // Esc from a field lands on the cash handed over; Close pressed itself (a click, its Alt+C,
+    // Esc with the focus on it) asks to cancel.
+    if (escaping_ && focusWidget() != cmd_Close) {
         const ChangeDue* change = counter_->changeDue();
         if (change && change->box()->isEnabled())
             change->box()->setFocus();
         return true;
     }
     return false;
+}
+
+void InventoryDocumentForm::keyPressEvent(QKeyEvent* event) {
+    escaping_ = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    DocumentForm::keyPressEvent(event);
+    escaping_ = false;
 }
 
 InventoryDocument InventoryDocumentForm::heldDocument() const {

@@ -106,6 +106,8 @@ protected:
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
     bool closeHandled() override;
+    // Esc presses Close as every data window's does, marked as Esc's (see closeHandled).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The window's declared fields as the design's parts take them.
@@ -198,6 +200,8 @@ private:
     // The field table's entries of the stored ones, checked after the design's checks.
     frame::FieldTable ownTable_;
     search::SearchCaller search_{this};
+    // While an Esc presses Close: from a field it moves on rather than asking to cancel.
+    bool escaping_ = false;
 };
 
 } // namespace inventory_posting

@@ -1,5 +1,7 @@
 #include "lab/PrintLabSheet.h"
 
+#include "frame/ReportPieces.h"
+
 #include "frame/Settings.h"
 #include "lab/LabLookups.h"
 #include "platform/db/Connection.h"
@@ -112,7 +114,7 @@ QString PrintLabSheet::mainStatement(QVariantList* params) const {
         "COALESCE(b.HostName, '') || CAST(? AS VARCHAR(40)) AS HostName, "
         "(SELECT HeaderImage FROM CompanyInfo ORDER BY CompanyInfoID LIMIT 1) AS HeaderImage, "
         "'' AS TestNotes, '' AS DrName1, '' AS DrName2, '' AS ReportFooter");
-    *params << QStringLiteral(" # [") + request_.room + QLatin1Char(']');
+    *params << frame::AddressNote(request_.room);
     // The entry time as the workstation's line shows it, read first: one booking, one time.
     const QVariant entered = db::current().scalar(
         QStringLiteral("SELECT EntryDateTime FROM data_PatientTestsInfo WHERE PatientTestID = ?"),

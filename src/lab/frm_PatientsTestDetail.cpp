@@ -292,6 +292,20 @@ void frm_PatientsTestDetail::completeLine(frame::Line& line) {
             line.set(key, QVariant());
 }
 
+bool frm_PatientsTestDetail::acceptLine(frame::Line& line) {
+    // A test typed in the entry row that the booking holds already takes its result into the
+    // booked line, never a second line of the same test under it.
+    const qint64 test = line.key(QStringLiteral("TestID"));
+    const int booked = test > 0 ? lines()->find(QStringLiteral("TestID"), test) : -1;
+    if (booked < 0)
+        return true;
+    for (const QString& column : {QStringLiteral("PatientValue"), QStringLiteral("NormalValue")})
+        if (!line.text(column).trimmed().isEmpty())
+            lines()->setValue(booked, column, line.value(column));
+    ClearEntry();
+    return false;
+}
+
 void frm_PatientsTestDetail::afterWrite(db::Connection& c, qint64 key, bool adding) {
     Q_UNUSED(c);
     Q_UNUSED(adding);

@@ -42,6 +42,7 @@ private:
     void enableFields(bool enabled) override;
     void showRecord(const db::RecordSet& record) override;
     void completeLine(frame::Line& line) override;
+    bool acceptLine(frame::Line& line) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     // The lines' total: each line's category rate and test rate, rounded after every line.
     double linesTotal() const;

@@ -52,6 +52,12 @@ const QString kDeleteTitle = QStringLiteral("Delete Confirmation");
 const QString kEditTitle = QStringLiteral("Edit Confirmation");
 constexpr int kKeyRole = Qt::UserRole;
 
+// The account number a tree node stands for (its key is "<kind>:<number>").
+QString nodeNumber(const QTreeWidgetItem* node) {
+    const QString key = node->data(0, kKeyRole).toString();
+    return key.mid(key.indexOf(QLatin1Char(':')) + 1);
+}
+
 QString nodeText(const db::RecordSet& r) {
     return r.text(QStringLiteral("AccountNo")) + QStringLiteral(" - ") +
            r.text(QStringLiteral("AccountTitle"));
@@ -269,8 +275,7 @@ void frm_HirearichalChartofAccounts::backToTree() {
 QTreeWidgetItem* frm_HirearichalChartofAccounts::nodeOf(qint64 accountNo) const {
     const QString number = QString::number(accountNo);
     for (QTreeWidgetItemIterator it(TV); *it; ++it) {
-        const QString key = (*it)->data(0, kKeyRole).toString();
-        if (key.mid(key.indexOf(QLatin1Char(':')) + 1) == number)
+        if (nodeNumber(*it) == number)
             return *it;
     }
     return nullptr;
@@ -282,8 +287,7 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node, bool ag
     // A node made current without being chosen (the tree taking the focus) shows nothing.
     if (treeGuard_ || !node || !node->isSelected() || mode_ != ModeBrowse)
         return;
-    const QString key = node->data(0, kKeyRole).toString();
-    const qint64 number = key.mid(key.indexOf(QLatin1Char(':')) + 1).toLongLong();
+    const qint64 number = nodeNumber(node).toLongLong();
     if (number <= 0)
         return;
     if (number == nav_.currentKey && !nav_.recordSet.isEmpty() && !again)
@@ -564,6 +568,20 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         FillParentAccounts();
         ShowRecord();
         BuildAccountTree(number);
+        // The window stays on the heading the account was made under, chosen in the tree and
+        // shown in the fields, so that the next New adds the next account there (the highest
+        // account of the chart, which the browse set moved to, would take it elsewhere).
+        if (QTreeWidgetItem* made = nodeOf(number); made && made->parent()) {
+            if (const qint64 heading = nodeNumber(made->parent()).toLongLong(); heading > 0) {
+                navigateTo(heading);
+                ShowRecord();
+            }
+            const QSignalBlocker block(TV);
+            treeGuard_ = true;
+            TV->setCurrentItem(made->parent());
+            TV->scrollToItem(made);
+            treeGuard_ = false;
+        }
         SetFieldState(FieldsBrowse);
         backToTree();
     } catch (const std::exception& e) {

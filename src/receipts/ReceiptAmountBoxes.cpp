@@ -4,7 +4,9 @@
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <cmath>
@@ -39,6 +41,23 @@ ReceiptAmountBoxes::ReceiptAmountBoxes(DataForm* window, ReceiptAmountFields& fi
     f_.lbl_NetAmount = ui::make<QLabel>(window, "lbl_NetAmount", QStringLiteral("Net Amount"));
     for (ui::AmountBox* box : {f_.txt_Amount, f_.txt_Concession, f_.txt_DrPercent, f_.txt_DrAmount})
         connect(box, &ui::AmountBox::valueEdited, this, [this, box] { typed(box); });
+    // A concession beyond the amount (a total below zero) is refused as it is typed, when the box
+    // is left by Enter or Tab, not first at Save: the focus stays on it, its text chosen.
+    connect(f_.txt_Concession, &QLineEdit::editingFinished, this, [this] {
+        // Left for another field of the window (not for its Cancel, another window or a box).
+        const QWidget* now = QApplication::focusWidget();
+        const bool withinWindow = f_.txt_Concession->hasFocus() ||
+                                  (now && window_->isAncestorOf(now) && now != window_->cmd_Close);
+        if (refusingConcession_ || !withinWindow || window_->FormMode() == DataForm::ModeBrowse ||
+            value(f_.txt_Concession) <= value(f_.txt_Amount))
+            return;
+        refusingConcession_ = true;
+        ui::KeepFocusAfterEnter(f_.txt_Concession);
+        ui::msgInformation(kConcessionBeyondAmount);
+        f_.txt_Concession->setFocus(Qt::OtherFocusReason);
+        f_.txt_Concession->selectAll();
+        refusingConcession_ = false;
+    });
 }
 
 QList<frame::Field> ReceiptAmountBoxes::fields() const {

@@ -64,6 +64,11 @@ private:
 
     DataForm* window_;
     ReceiptAmountFields& f_;
+    bool refusingConcession_ = false;
 };
+
+// "Concession Can't Be Greater Than Amount...": said as the concession is left and at Save.
+inline const QString kConcessionBeyondAmount =
+    QStringLiteral("Concession Can't Be Greater Than Amount...");
 
 } // namespace receipts

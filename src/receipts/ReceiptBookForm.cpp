@@ -184,8 +184,12 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
          .column = "PartyID",
          .caption = "On Account &of : ( Doctor Name : )",
          .cell = placed,
-         .lookup = {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors
-                                                             : Lookup::Doctors}}};
+         .lookup = {.entry =
+                        variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Doctors},
+         // Enter on the empty box leaves it empty (its list would offer the first party, the
+         // cash party, to the next Enter): the save then says the doctor is missing. F1, or a
+         // name begun, opens the list.
+         .optional = true}};
     if (variant.receiptType)
         choices << frame::FieldSpec{
             .input = Input::Lookup,
@@ -415,17 +419,15 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
         {chosen(dbc_Accountof), doctorMissing, dbc_Accountof},
         {chosen(dbc_Receipt), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
     checks += amounts_->checks();
-    checks +=
-        QList<Check>{{amount > 0, amountMissing, txt_Amount},
-                     {concession <= amount,
-                      QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
-                     // A receipt names a registered patient unless it registers its own.
-                     patient_->registeredCheck(),
-                     Check::step([this] {
-                         amounts_->settle();
-                         return true;
-                     }),
-                     Check::DateLimit};
+    checks += QList<Check>{{amount > 0, amountMissing, txt_Amount},
+                           {concession <= amount, kConcessionBeyondAmount, txt_Concession},
+                           // A receipt names a registered patient unless it registers its own.
+                           patient_->registeredCheck(),
+                           Check::step([this] {
+                               amounts_->settle();
+                               return true;
+                           }),
+                           Check::DateLimit};
     return checks;
 }
 

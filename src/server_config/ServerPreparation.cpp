@@ -458,20 +458,27 @@ private:
         return true;
     }
 
-    // 3. The device: the backup file's name bound to the device name in the database's device
-    // table. A device of that name already there stops the run.
-    bool createBackupDevice() {
+    // The backup folder, made when it is not there: a folder the run makes is its user's alone (a
+    // folder there already, a disk or a share of the hospital's perhaps, keeps its rights).
+    bool makeBackupFolder(const QString& step) {
         const QString folder = absoluteFolder(c_.BkPath);
         const bool made = !QFileInfo::exists(folder);
         if (!QDir().mkpath(folder))
-            return fail(kStepDevice,
+            return fail(step,
                         QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
-        // A folder the run makes is its user's alone (a folder there already, a share of several
-        // workstations perhaps, keeps its rights).
         if (made &&
             !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return fail(kStepDevice,
+            return fail(step,
                         QStringLiteral("The backup folder %1 cannot be made private.").arg(folder));
+        return true;
+    }
+
+    // 3. The device: the backup file's name bound to the device name in the database's device
+    // table. A device of that name already there stops the run.
+    bool createBackupDevice() {
+        if (!makeBackupFolder(kStepDevice))
+            return false;
+        const QString folder = absoluteFolder(c_.BkPath);
         bool found = false;
         if (!openDatabase(kStepDevice, &found))
             return false;
@@ -500,8 +507,11 @@ private:
         return true;
     }
 
-    // 4. The entry the login reads; without "Just Connection Entry" the earlier entries go.
+    // 4. The entry the login reads; without "Just Connection Entry" the earlier entries go. On
+    // PostgreSQL it names this workstation's backup folder, which is made for it.
     bool writeConnectionEntry() {
+        if (postgres() && !makeBackupFolder(kStepEntry))
+            return false;
         QString error;
         if (!login::addConnectionEntry(connectionEntryFor(c_), !c_.JustEntry, &error))
             return fail(kStepEntry, error);
@@ -556,8 +566,7 @@ QString defaultDatabaseFolder() {
 }
 
 QString defaultBackupFolder() {
-    return withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                             QStringLiteral("/Medivane/Backup"));
+    return withTrailingSlash(login::defaultBackupFolder());
 }
 
 ServerChoice defaultChoice() {
@@ -646,6 +655,9 @@ login::ConnectionEntry connectionEntryFor(const ServerChoice& choice) {
         e.UserName = choice.Role.trimmed();
         e.SslMode = choice.SslMode.trimmed();
         e.SslRootCert = choice.SslRootCert.trimmed();
+        // Every workstation of a shared server backs up to a folder of its own: the backup
+        // folder of the run that writes its entry.
+        e.BackupFolder = withTrailingSlash(absoluteFolder(choice.BkPath));
     }
     return e;
 }
@@ -677,7 +689,8 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
         if (!problem.isEmpty())
             return EntryProblem{Entry::DBPath, problem, QStringLiteral("Data Base Path")};
     }
-    if (!c.DontRunBackup) {
+    // The backup folder serves the device, and on PostgreSQL this workstation's entry too.
+    if (!c.DontRunBackup || (c.Engine == db::Engine::PostgreSQL && !c.DontRunEntry)) {
         const QString problem = folderProblem(c.BkPath);
         if (!problem.isEmpty())
             return EntryProblem{Entry::BkPath, problem, QStringLiteral("Backup Path")};

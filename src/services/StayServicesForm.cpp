@@ -1,5 +1,7 @@
 #include "services/StayServicesForm.h"
 
+#include "frame/ReportPieces.h"
+
 #include "frame/FieldTable.h"
 #include "frame/SaveChecks.h"
 #include "frame/SessionHold.h"
@@ -601,13 +603,13 @@ std::optional<report::PrintJob> StayServicesForm::printJob() {
     if (variant_ == Variant::Grid) {
         // The estimate names the panel company after the address; a patient without an address
         // still shows it.
-        job.sql =
-            QStringLiteral("SELECT ") + stayColumns +
-            QStringLiteral(
-                "COALESCE(pt.Address, '') || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, "
-                "p.PartyTitle, rm.RoomTitle, c.ChargesTitle, cd.ReceiptNo, cd.Amount, ") +
-            billColumns + joins + QStringLiteral(" ORDER BY cd.ChargesID, cd.ChargesDetailID");
-        job.params = {dbc_PanelCompany->currentText(), currentKey()};
+        job.sql = QStringLiteral("SELECT ") + stayColumns +
+                  QStringLiteral(
+                      "COALESCE(pt.Address, '') || CAST(? AS VARCHAR(200)) AS Address, "
+                      "p.PartyTitle, rm.RoomTitle, c.ChargesTitle, cd.ReceiptNo, cd.Amount, ") +
+                  billColumns + joins +
+                  QStringLiteral(" ORDER BY cd.ChargesID, cd.ChargesDetailID");
+        job.params = {frame::AddressNote(dbc_PanelCompany->currentText()), currentKey()};
         job.title = QStringLiteral("*** SERVICES ESTIMATION ***");
         job.parameters = {QStringLiteral("ESTIMATED BILL"), QStringLiteral("***"),
                           QStringLiteral("*** NOT VALID FOR PAYMENTS ***")};

@@ -152,21 +152,46 @@ void showRestoreError(const QString& description, int number = -1) {
                     QStringLiteral("Restore Error"));
 }
 
-// Connections to the database other than this program's own, which a restore must not pull
-// the tables from under. SQLite keeps no such list: its restore waits for their locks instead.
-// The program's own reading connections (the reports' and the search lists') are not counted.
-int otherConnections(db::Connection& c) {
+// The other workstations connected to the database, which a restore must not pull the tables from
+// under, as the server knows them: the name each one's program gives (its machine's host name),
+// the role it logged in as and the address it came from, one text each. SQLite keeps no such list:
+// its restore waits for their locks instead. The program's own reading connections (the reports'
+// and the search lists') are not counted.
+QStringList otherWorkstations(db::Connection& c) {
     if (c.engine() != db::Engine::PostgreSQL)
-        return 0;
-    db::Statement s(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND "
-                                   "pid <> pg_backend_pid() AND backend_type = 'client backend'"),
-                    {c.settings().database});
+        return {};
+    db::Statement s(
+        QStringLiteral("SELECT application_name AS Name, usename AS RoleName, CAST(client_addr "
+                       "AS TEXT) AS Address FROM pg_stat_activity WHERE datname = ? AND pid <> "
+                       "pg_backend_pid() AND backend_type = 'client backend'"),
+        {c.settings().database});
     QVariantList own;
     for (int pid : db::ReaderServerProcesses(c))
         own << pid;
     if (!own.isEmpty())
         s.addNotIn(QStringLiteral("pid"), own);
-    return c.scalar(s.sql, s.params).toInt();
+    s.sql += QStringLiteral(" ORDER BY backend_start, pid");
+    db::RecordSet rs = c.query(s.sql, s.params);
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString name = rs.text(QStringLiteral("Name")).trimmed();
+        const QString address = rs.text(QStringLiteral("Address")).trimmed();
+        out << QStringLiteral("%1 (logged in as %2, %3)")
+                   .arg(name.isEmpty() ? QStringLiteral("a program that names no workstation")
+                                       : name,
+                        rs.text(QStringLiteral("RoleName")),
+                        address.isEmpty() ? QStringLiteral("through the server's own socket")
+                                          : QStringLiteral("from ") + address);
+    }
+    return out;
+}
+
+// What a restore held by other workstations says: which they are, and what to do there.
+QString heldByText(const QStringList& workstations) {
+    return QStringLiteral("Other workstations are using the database: %1.\r\nEnd the program "
+                          "Hospital on each of them (logging off is not enough: its login window "
+                          "keeps the connection), then restore again.")
+        .arg(workstations.join(QStringLiteral("; ")));
 }
 
 } // namespace
@@ -236,6 +261,12 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
     connect(Dir, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { openFolder(folders_->filePath(index)); });
     connect(txt_extension, &QLineEdit::textChanged, this, &frm_RestoreDB::refreshFiles);
+    // The current file is shown chosen, also where the keys reached it (the list's first, as the
+    // Tab into the list makes it current).
+    connect(File, &QListWidget::currentItemChanged, this, [](QListWidgetItem* now) {
+        if (now)
+            now->setSelected(true);
+    });
     connect(cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
@@ -305,8 +336,9 @@ void frm_RestoreDB::refreshFiles() {
 void frm_RestoreDB::restore() {
     if (!cmd_Restore->isEnabled())
         return;
+    // The file the list shows as its current one is the one chosen, by a click or the keys.
     QListWidgetItem* chosen = File->currentItem();
-    if (!chosen || !chosen->isSelected()) {
+    if (!chosen) {
         ui::msgInformation(QStringLiteral("Please Select Backup File to Restore."),
                            QStringLiteral("Backup Validation"));
         return;
@@ -325,8 +357,8 @@ void frm_RestoreDB::restore() {
             ui::MessageAnswer::No))
         return;
     try {
-        if (otherConnections(*c) > 0) {
-            showRestoreError(db::restoreBusyText());
+        if (const QStringList others = otherWorkstations(*c); !others.isEmpty()) {
+            showRestoreError(heldByText(others));
             return;
         }
     } catch (const db::DbError& e) {

@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -42,7 +43,9 @@ namespace {
 
 frm_Main* gInstance = nullptr;
 
-const char* const kStatusText = "Medivane - Hospital Management and Accounting";
+// The first panel tells how the menu opens from the keyboard: its top menus have no Alt key of
+// their own (the windows' fields and buttons take the letters).
+const char* const kStatusText = "Menu: Alt or F10, then the arrow keys and Enter";
 
 QLocale english() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
@@ -114,6 +117,15 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     setMenuBar(SmartMenu);
     connect(SmartMenu, &menu::KeyedMenuBar::itemChosen, this,
             [this](const QString& key) { dispatcher_.MenuItemChosen(key); });
+    // F10 opens the first menu, as Alt alone does.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (QAction* a : SmartMenu->actions())
+            if (a->isVisible() && a->isEnabled() && a->menu()) {
+                SmartMenu->setActiveAction(a);
+                return;
+            }
+    });
 
     mdiArea_ = ui::make<QMdiArea>(this, "mdiArea");
     // Closing a child brings back the one that was active before it.
@@ -533,8 +545,27 @@ bool frm_Main::CloseChildWindows(const QWidget* except) {
     for (const QPointer<QMdiSubWindow>& s : subs) {
         if (!s || !s->isVisible())
             continue;
-        if (!s->close())
+        const quint64 said = ui::messageBoxesShown();
+        if (s->close())
+            continue;
+        // The window that holds the close is the one the user turns to: in front, not minimized,
+        // and it says why. One that refused without a word is named here, never nothing.
+        if (!s)
             return false;
+        if (s->isMinimized())
+            s->showNormal();
+        mdiArea_->setActiveSubWindow(s);
+        s->raise();
+        if (ui::messageBoxesShown() == said) {
+            const QWidget* form = ui::childForm(s);
+            const QString title = (form ? form->windowTitle() : s->windowTitle()).trimmed();
+            ui::msgInformation(
+                QStringLiteral("The Window \"%1\" Did Not Close.\nFinish Or Cancel What It "
+                               "Holds, Close It, Then Try Again.")
+                    .arg(title.isEmpty() ? (form ? form->objectName() : s->objectName()) : title),
+                QString(), this);
+        }
+        return false;
     }
     return true;
 }

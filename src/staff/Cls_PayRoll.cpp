@@ -23,8 +23,10 @@
 
 namespace {
 
-const QString kStaffCashMissing =
-    ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration..."));
+// Said when it is met: what to do depends on the settings stored then and the user's rights.
+QString staffCashMissing() {
+    return ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration..."));
+}
 const QString kStaffEmployeeMissing =
     QStringLiteral("Employee Account is missing in Employees Information...");
 const QString kStaffAlreadyPosted = QStringLiteral("This Voucher is already Posted...");
@@ -172,7 +174,7 @@ QString payRollRefusal(db::Connection& c, const PayRollToPost& p, bool cashPayme
     if (db::roundHalfEven(paid, 4) != db::roundHalfEven(p.totalPayable, 4))
         return kStaffPayableUnequal;
     if ((cashPayment || salary) && !ledger::IsDetailAccount(c, staffCashAccount()))
-        return kStaffCashMissing;
+        return staffCashMissing();
     for (const PayRollLine& line : p.lines) {
         const bool getsLine =
             (cashPayment && line.payable > 0) ||
@@ -307,7 +309,7 @@ QString advanceRefusal(db::Connection& c, const AdvanceToPost& a) {
         if (line.amount < 0)
             return kStaffNegativeLine;
     if (!ledger::IsDetailAccount(c, staffCashAccount()))
-        return kStaffCashMissing;
+        return staffCashMissing();
     for (const AdvanceLine& line : a.lines)
         if (line.amount > 0)
             if (const QString why = employeeAccountRefusal(c, line.account); !why.isEmpty())

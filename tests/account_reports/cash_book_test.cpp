@@ -124,6 +124,20 @@ protected:
         }
         return out;
     }
+    // The rows of a source whose Dr/Cr names the other column from the one its amount stands in.
+    QStringList sidesAgainstTheirAmounts(Source source) {
+        const db::Statement s = source(*form_);
+        QStringList out;
+        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext()) {
+            const QString side = rs.text("DrOrCr");
+            if (!side.isEmpty() && (side == QStringLiteral("Dr")) != (rs.number("Debit") != 0))
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(rs.text("VoucherNo"))
+                           .arg(rs.integer("AccountNo"))
+                           .arg(side);
+        }
+        return out;
+    }
     // The rows of a source as "number cash-after-the-row", in their order.
     QStringList balances(Source source) {
         const db::Statement s = source(*form_);
@@ -284,6 +298,8 @@ TEST_F(CashBookTest, TheRowsOfEachSourceByStyleAndFilter) {
         check("Chk_Summarize")->setChecked(c.summarise);
         chooseUnit(c.unit);
         EXPECT_EQ(rows(c.source), c.expected) << c.what;
+        // An exchanged line's side is exchanged with its amount: "Dr" over the debit column.
+        EXPECT_EQ(sidesAgainstTheirAmounts(c.source), QStringList()) << c.what;
     }
 }
 
@@ -386,6 +402,7 @@ TEST_F(CashBookTest, TheTransactionsBookNeverListsACashLine) {
               QStringList({"JV-1 510001 0 100", "JV-1 210002 100 0", "CR-1 410001 0 250",
                            "CR-2 120002 0 40", "CR-3 120002 0 60", "CP-12 210002 80 0",
                            "CP-2 510001 30 0"}));
+    EXPECT_EQ(sidesAgainstTheirAmounts(account_reports::DailyTransactionsSource), QStringList());
     voucher(QStringLiteral("JV-2"), day.date, session2026, kMainUnit,
             {{kCash, 300}, {kIncome, -300}});
     EXPECT_EQ(rows(account_reports::DailyTransactionsSource).last(), "JV-2 410001 300 0");

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // A voucher list between dates, with an optional voucher-number filter it may require.
@@ -195,6 +197,23 @@ TEST_F(ReportFilterFormTest, FirstActivationSetsTheDefaults) {
         EXPECT_NE(form_->findChild<QPushButton*>(name), nullptr) << name;
     EXPECT_EQ(form_->cmd_Show->text(), "Sho&w");
     EXPECT_EQ(form_->cmd_Close->text(), "&Close");
+}
+
+// After a session closing the current session may start after the working date: the window
+// opens on the session's first day, which Show reads, never on a period ending before it starts.
+TEST_F(ReportFilterFormTest, ASessionStartingAfterTheWorkingDateOpensOnItsFirstDay) {
+    delete form_;
+    const QDate sessionFrom = std::exchange(gSessionFrom, QDate(2026, 2, 1));
+    form_ = new frm_TestVoucherList;
+    form_->resize(900, 700);
+    form_->show();
+    EXPECT_EQ(form_->fromDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(form_->toDate(), QDate(2026, 2, 1));
+    click("cmd_Show");
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_TRUE(shownText().contains("Voucher 4")) << shownText().toStdString();
+    EXPECT_FALSE(shownText().contains("Voucher 3")) << shownText().toStdString();
+    gSessionFrom = sessionFrom;
 }
 
 TEST_F(ReportFilterFormTest, ShowPutsTheReportWithItsCriteriaInTheViewer) {

@@ -3,6 +3,7 @@
 // the net, the Close steps, and the record cycle that writes the document alone (no stock, no
 // vouchers) with the patient's id as its customer, its own numbers and the working date; the
 // pending list of the search window and the printed bill.
+#include "Eventually.h"
 #include "Keyboard.h"
 #include "PdfText.h"
 #include "PostingFixture.h"
@@ -231,7 +232,14 @@ TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     EXPECT_EQ(QApplication::focusWidget(),
               testsupport::field<QLineEdit>(f, "txt_CashRecbyCustomer"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    // Close itself asks; No keeps the entry, Yes leaves it.
+    // Close itself asks, pressed by its Alt+C from a field too; No keeps the entry, Yes leaves
+    // it.
+    messages().answerNo();
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_Remarks"), Qt::Key_C,
+                          Qt::AltModifier);
+    EXPECT_EVENTUALLY(int(messages().messages().size()) == asked + 1);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     messages().answerNo();
     click(f->cmd_Close);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));

@@ -99,6 +99,13 @@ protected:
         return id;
     }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
+    int lineRows(qint64 id) {
+        return conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                    {id})
+            .toInt();
+    }
     db::RecordSet header(qint64 id) {
         return conn().query(
             QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
@@ -181,6 +188,48 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
                     {id, kHbTest})
             .toString(),
         QString(50, u'9'));
+}
+
+// A result typed in the entry row for a test the booking holds goes into the booked line; a test
+// it does not hold is a line of its own.
+TEST_F(ResultEntry, AResultTypedForABookedTestFillsItsLine) {
+    const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugarTest, kHbTest});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    const auto enter = [f](qint64 test, const QString& result) {
+        f->dbc_Tests->setBoundText(QString::number(test));
+        f->txt_PatientValue->selectAll();
+        testsupport::keyClicks(f->txt_PatientValue, result);
+        QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
+    };
+    enter(kHbTest, QStringLiteral("13.5"));
+    ASSERT_EQ(f->Grid->rows(), 3);
+    const frame::LineModel* lines = f->Grid->lineModel();
+    const int hb = lines->find(QStringLiteral("TestID"), kHbTest);
+    ASSERT_GE(hb, 0);
+    EXPECT_EQ(lines->value(hb, QStringLiteral("PatientValue")).toString(), QStringLiteral("13.5"));
+    EXPECT_EQ(lines
+                  ->value(lines->find(QStringLiteral("TestID"), kSugarTest),
+                          QStringLiteral("PatientValue"))
+                  .toString(),
+              QStringLiteral("pending"));
+    EXPECT_FALSE(f->dbc_Tests->hasChoice());
+    enter(kTlcTest, QStringLiteral("5000"));
+    EXPECT_EQ(f->Grid->rows(), 4);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const auto stored = [&](qint64 test) {
+        return conn()
+            .scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE "
+                                   "PatientTestID = ? AND TestID = ?"),
+                    {id, test})
+            .toString();
+    };
+    EXPECT_EQ(stored(kHbTest), QStringLiteral("13.5"));
+    EXPECT_EQ(stored(kTlcTest), QStringLiteral("5000"));
+    EXPECT_EQ(lineRows(id), 3);
 }
 
 TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSaves) {
@@ -474,13 +523,7 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
                           {id})
                   .toInt(),
               0);
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral(
-                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                    {id})
-            .toInt(),
-        0);
+    EXPECT_EQ(lineRows(id), 0);
 }
 
 TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation) {
@@ -664,7 +707,7 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
         EXPECT_EQ(rows.text(QStringLiteral("Head1")), QStringLiteral("02-Jan-2025 02:30 PM"));
         EXPECT_EQ(rows.text(QStringLiteral("Address")), hidePrevious
                                                             ? QStringLiteral("Gulberg # [Ward 'B']")
-                                                            : QStringLiteral("Gulberg # []"));
+                                                            : QStringLiteral("Gulberg"));
         EXPECT_EQ(rows.text(QStringLiteral("PhoneNo")), QString());
         rows.moveNext();
         EXPECT_EQ(rows.text(QStringLiteral("GroupHeading")), QStringLiteral("HAEMATOLOGY"));

@@ -184,8 +184,8 @@ TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
                   "AND OpeningBal = 0"),
               {session2}),
         1);
-    // After a save the highest account of the browse set is shown, and the tree has the new one.
-    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
+    // After a save the heading it was made under is shown, and the tree has the new one.
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("300000"));
     ASSERT_NE(f->nodeOf(310000), nullptr);
     EXPECT_EQ(f->nodeOf(310000)->parent(), f->nodeOf(300000));
 
@@ -516,9 +516,8 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE Discontinue = 0"));
 
     ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Petty Cash")), QStringLiteral("110002"));
-    EXPECT_EQ(f->stb_Message->currentMessage(), counter(700000));
-    EXPECT_EQ(f->stb_Message->currentMessage(),
-              QStringLiteral("Record(s) : %1/%1").arg(before + 1));
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(110000));
+    EXPECT_TRUE(f->stb_Message->currentMessage().endsWith(QStringLiteral("/%1").arg(before + 1)));
 
     // Another workstation adds two accounts and deletes one: the next save counts them.
     addAccount(120005, 120000);
@@ -529,8 +528,8 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     };
     deleteElsewhere(110002);
     ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Counter Cash")), QStringLiteral("110002"));
-    EXPECT_EQ(f->stb_Message->currentMessage(),
-              QStringLiteral("Record(s) : %1/%1").arg(before + 3));
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(110000));
+    EXPECT_TRUE(f->stb_Message->currentMessage().endsWith(QStringLiteral("/%1").arg(before + 3)));
 
     // A delete here, another workstation having deleted one meanwhile: the account before it is
     // shown at its place.
@@ -607,13 +606,20 @@ TEST_F(ChartWindow, ASaveKeepsTheOpenBranchesAndTheSavedAccountInView) {
     for (qint64 opened : {100000, 500000})
         EXPECT_TRUE(f->nodeOf(opened)->isExpanded()) << opened;
     EXPECT_FALSE(f->nodeOf(400000)->isExpanded());
-    // A new account: the highest account of the browse set is shown and selected, the new one
-    // in view under its heading.
+    // A new account: the heading it was made under is shown and chosen, the new one in view
+    // under it: the next New adds the next account there.
     ASSERT_EQ(addUnder(f, 120000, QStringLiteral("Staff Receivable")), QStringLiteral("120002"));
-    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
-    EXPECT_EQ(f->TV->currentItem(), f->nodeOf(700000));
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("120000"));
+    EXPECT_EQ(f->TV->currentItem(), f->nodeOf(120000));
     EXPECT_TRUE(f->nodeOf(120000)->isExpanded());
     EXPECT_TRUE(f->nodeOf(500000)->isExpanded());
+    f->cmd_New->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew)
+        << messages().lastText().toStdString();
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("120003"));
+    EXPECT_EQ(f->dbc_Parent->BoundText(), QStringLiteral("120000"));
+    messages().answerYes();
+    f->cmd_Close->click();
     f->close();
 }
 

@@ -1,4 +1,5 @@
 // The administration windows of the login component (users, groups) and the direct login window.
+#include "Keyboard.h"
 #include "LoginTestSupport.h"
 #include "WindowFit.h"
 
@@ -64,6 +65,33 @@ TEST_F(AdminWindows, UsersAndGroupsOpenOnlyForAUserWhoseRightsOnTheirKeysAreNotN
     manager().GroupsForm();
     EXPECT_EQ(script.shown("frm_UsersManagement"), 1);
     EXPECT_EQ(script.shown("frm_GroupsManagement"), 0);
+}
+
+// A user's rights set by the keyboard alone: Space ticks the current cell ("Allowed" from the
+// row's caption), the arrows move between the rights and the rows, and Space again clears.
+TEST_F(AdminWindows, TheRightsGridIsTickedByTheArrowsAndSpace) {
+    buildSmallMenuObjects();
+    RightsGrid grid;
+    grid.loadObjects(conn());
+    ASSERT_GE(grid.rowCount(), 3);
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentCell(0, RightsGrid::ColCaption);
+    testsupport::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(grid.letterAt(0), QChar(u'A')) << "Allowed";
+    testsupport::keyClick(&grid, Qt::Key_Right);
+    testsupport::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(grid.letterAt(0), QChar(u'B')) << "Allowed, Add New";
+    testsupport::keyClick(&grid, Qt::Key_Down);
+    testsupport::keyClick(&grid, Qt::Key_Right);
+    testsupport::keyClick(&grid, Qt::Key_Space);
+    // The Edit right, which ticks Allowed with it.
+    EXPECT_TRUE(grid.item(1, RightsGrid::ColEdit)->checkState() == Qt::Checked);
+    EXPECT_TRUE(grid.item(1, RightsGrid::ColAllowed)->checkState() == Qt::Checked);
+    testsupport::keyClick(&grid, Qt::Key_Up);
+    testsupport::keyClick(&grid, Qt::Key_Left);
+    testsupport::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(grid.letterAt(0), QChar(u'A')) << "Add New cleared again";
 }
 
 TEST_F(AdminWindows, TheUsersWindowSavesTheLoginNameThePasswordHashAndTheLetters) {

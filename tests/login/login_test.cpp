@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageAuthenticationCode>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -249,6 +250,58 @@ TEST_F(Login, WithoutAnEntryThatOpensConnectToServerIsFalse) {
     ASSERT_TRUE(login::addConnectionEntry(missing, true, nullptr));
     EXPECT_FALSE(manager().ConnectToServer()) << "SQLite file not there";
     EXPECT_FALSE(QFileInfo::exists(missing.sqliteFilePath())) << "no empty database made";
+}
+
+// A workstation whose connection entry names a server that asks for the role's password, and
+// which has none to give: the message says so and gives the password file's line for that server,
+// port and role; the line written as it says (with the role's password), the program connects.
+// A wrong password there is told as refused, with the same line to correct.
+TEST_F(Login, AServerAskingAPasswordThisWorkstationLacksSaysWhichLineToAdd) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite opens a file: no server to ask";
+    testsupport::OwnPostgresServer server;
+    const std::unique_ptr<db::Connection> database = server.openFreshDatabase();
+    const QString secret = QStringLiteral("the role's own");
+    server.askPasswords(secret);
+    ASSERT_TRUE(login::addConnectionEntry(entryFor(*database, "Medivane"), true, nullptr));
+    const db::ConnectionSettings s = database->settings();
+    database->close();
+    QTemporaryDir home;
+    const QString passwordFile = home.filePath(QStringLiteral(".pgpass"));
+    qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
+    const auto restoreFile = qScopeGuard([] { qunsetenv("PGPASSFILE"); });
+    const QString line = QStringLiteral("%1:%2:*:%3:PASSWORD").arg(s.host).arg(s.port).arg(s.user);
+    manager().SetSession(nullptr, 0, QString());
+    const auto writePasswordFile = [&](const QString& password) {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString(line).replace(QLatin1String("PASSWORD"), password).toUtf8() + '\n');
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    };
+
+    EXPECT_FALSE(manager().ConnectToServer());
+    const QString missing = manager().ConnectionCause();
+    EXPECT_TRUE(missing.contains(
+        QStringLiteral("asks the workstations' role %1 for its password, and this workstation "
+                       "has none to give")
+            .arg(s.user)))
+        << missing.toStdString();
+    EXPECT_TRUE(missing.contains(
+        QStringLiteral("\necho '%1' >> ~/.pgpass\nchmod 600 ~/.pgpass\n").arg(line)))
+        << missing.toStdString();
+
+    writePasswordFile(QStringLiteral("not the role's"));
+    EXPECT_FALSE(manager().ConnectToServer());
+    const QString refused = manager().ConnectionCause();
+    EXPECT_TRUE(refused.contains(QStringLiteral("refused the password that ~/.pgpass gives for "
+                                                "the role %1: correct that line (%2:%3:*:%1:")
+                                     .arg(s.user, s.host)
+                                     .arg(s.port)))
+        << refused.toStdString();
+
+    writePasswordFile(secret);
+    EXPECT_TRUE(manager().ConnectToServer()) << manager().ConnectionCause().toStdString();
 }
 
 TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {

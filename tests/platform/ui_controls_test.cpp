@@ -460,6 +460,29 @@ TEST_F(DataComboTest, BoundTextChoosesByKeyAndSearchListsAreAskedFor) {
     testsupport::keyClick(combo, Qt::Key_Return); // a choice: no search list
     EXPECT_EQ(spy.count(), 2);
 
+    // A name typed whole takes its entry without the list: that Enter is the one the list's
+    // choice would have taken, so the focus stays, and the next Enter moves on (under the
+    // window's keyboard rules), as after a choice in the list.
+    ui::KeyboardRules::install(&window);
+    combo->clearChoice();
+    combo->setFocus();
+    const QString name = combo->itemText(1);
+    testsupport::keyClicks(combo, name.toLower());
+    testsupport::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 2) << "no list for a whole name";
+    EXPECT_TRUE(combo->hasChoice());
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(combo->currentText(), name);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    testsupport::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    // A start of a name still asks for the list.
+    combo->clearChoice();
+    combo->setFocus();
+    testsupport::keyClicks(combo, name.left(2));
+    testsupport::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 3);
+
     // Typed text that names no item is emptied when the combo loses the focus.
     combo->clearChoice();
     combo->setFocus();
@@ -609,6 +632,9 @@ TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRe
         {"a year of two digits", date, jan15, 9, "26", Qt::Key_unknown, jan15.addYears(1)},
         {"the 31st of February", date, feb15, 0, "31", Qt::Key_unknown, feb15,
          refusal("31-Feb-2025")},
+        // From the month on: the date as the box showed it, the parts as typed (no "0261").
+        {"a year of three digits after the month", date, jan15, 4, "2-261", Qt::Key_Return, jan15,
+         refusal("15-2-261")},
         {"a whole date and Enter", date, jan15, kEverything, "05-03-2024", Qt::Key_Return,
          QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
         {"a month's name and a short year", date, jan15, kEverything, "5/Mar/25", Qt::Key_Tab,
@@ -669,8 +695,8 @@ TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRe
     }
 }
 
-// Types `text` into `box` key by key as a clerk does; a refusal's box takes the keys after it, so
-// typing stops at the first message.
+// Types `text` into `box` key by key as a clerk does; should a refusal come before the typing ends,
+// its box would take the keys after it, so typing stops at the first message.
 void typeUntilRefused(QWidget* box, const ui::ScriptedMessages& messages, const QString& text) {
     for (const QChar c : text) {
         if (!messages.messages().isEmpty())
@@ -765,8 +791,9 @@ TEST_F(DateBoxes, AWholeDateTypedInEveryStateIsTheDateHeld) {
         {"29-02-2024", QDate(2024, 2, 29)}, // a day February 2025 lacks, in the year typed after
         {"31-4-2026", QDate(), "31-4-2026"},
         {"31-02-2026", QDate(), "31-02-2026"},
-        // Refused at the month, before the year is typed: the date that month made.
-        {"12-13-2026", QDate(), "12-13-2025"},
+        // A month that cannot be, typed on past: judged when the typing ends, all of it named.
+        {"12-13-2026", QDate(), "12-13-2026"},
+        {"2026-11-18", QDate(), "2026-11-18"},
         // Digits alone from the day: eight day first, or a refusal naming them.
         {"20261118", QDate(), "20261118"},
         {"2026111", QDate(), "2026111"},
@@ -889,7 +916,8 @@ TEST(DateBoxTyping, TheDateAndTimeBoxTakesItsTimeAndKeepsItWhenADateIsTypedAlone
         {"1-2-2024 12:05 pm", true, QDateTime(QDate(2024, 2, 1), QTime(12, 5))},
         {"5-jun-2025", false, QDateTime(QDate(2025, 6, 5), start.time())},
         {"5-jul-2025", false, QDateTime(QDate(2025, 7, 5), start.time())},
-        {"5 ma 2025", false, start, "05-ma-2025 09:30:45 AM"},
+        // A month's name two months start with, typed on past: all that was typed is named.
+        {"5 ma 2025", false, start, "5 ma 2025"},
         {"5 may 2025", true, QDateTime(QDate(2025, 5, 5), start.time())},
         {"05/03/2025", true, QDateTime(QDate(2025, 3, 5), start.time())},
         {"05032025", false, QDateTime(QDate(2025, 3, 5), start.time())},

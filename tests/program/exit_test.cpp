@@ -19,14 +19,19 @@
 #include "shell/Dispatcher.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -164,25 +169,33 @@ protected:
         return s;
     }
 
-    // Starts Hospital with the driver playing `script`; what it logged and how it ended.
-    Outcome run(const QStringList& script) {
+    // Starts Hospital with the driver playing `script`; what it logged and how it ended. `other`,
+    // when given, is the environment of another workstation's user, whose home holds the script
+    // and the log.
+    Outcome run(const QStringList& script, const QProcessEnvironment& other = {}) {
         Outcome o;
-        const QString scriptFile = work(QStringLiteral("script.txt"));
-        const QString logFile = work(QStringLiteral("drive.log"));
+        const QString home =
+            other.isEmpty() ? work(QString()) : other.value(QStringLiteral("HOME"));
+        const QString scriptFile = QDir(home).filePath(QStringLiteral("script.txt"));
+        const QString logFile = QDir(home).filePath(QStringLiteral("drive.log"));
         QFile::remove(logFile);
         QFile f(scriptFile);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
         f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                         QFile::ReadOther);
 
-        QProcessEnvironment env = environment();
+        QProcessEnvironment env = other.isEmpty() ? environment() : other;
         env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(MEDIVANE_DRIVE_PLUGIN_DIR));
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("medivanedrive"));
         env.insert(QStringLiteral("MEDIVANE_DRIVE_SCRIPT"), scriptFile);
         env.insert(QStringLiteral("MEDIVANE_DRIVE_LOG"), logFile);
         QProcess p;
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(work(QStringLiteral("home")));
+        p.setWorkingDirectory(other.isEmpty() ? work(QStringLiteral("home")) : home);
+        if (!other.isEmpty() && childModifier_)
+            p.setChildProcessModifier(childModifier_);
         p.start(QStringLiteral(HOSPITAL_PROGRAM), {});
         EXPECT_TRUE(p.waitForStarted());
         const QString problem = finished(p, &o);
@@ -331,6 +344,37 @@ protected:
             .arg(backupFile());
     }
 
+    // Does what `message` (as the driver logs it) says to run: its line that holds `word`, run by
+    // bash as the workstation's user runs it (in its home, with its environment), the wizard it
+    // names being the one built beside the program. Its exit code.
+    int follow(const QString& message, const QString& word,
+               const QProcessEnvironment& env = QProcessEnvironment()) {
+        QString line;
+        for (const QString& l : message.split(QStringLiteral("\\n")))
+            if (l.contains(word))
+                line = l;
+        EXPECT_FALSE(line.isEmpty())
+            << "no line with " << word.toStdString() << " in " << message.toStdString();
+        if (line.isEmpty())
+            return -1;
+        QProcess p;
+        p.setProcessEnvironment(env.isEmpty() ? environment() : env);
+        p.setWorkingDirectory(env.isEmpty() ? work(QStringLiteral("home"))
+                                            : env.value(QStringLiteral("HOME")));
+        if (!env.isEmpty() && childModifier_)
+            p.setChildProcessModifier(childModifier_);
+        p.start(QStringLiteral("bash"), {QStringLiteral("-c"), line});
+        EXPECT_TRUE(p.waitForStarted());
+        p.closeWriteChannel();
+        Outcome o;
+        const QString problem = finished(p, &o);
+        EXPECT_TRUE(problem.isEmpty()) << line.toStdString() << " " << problem.toStdString();
+        EXPECT_EQ(o.code, 0) << line.toStdString() << "\n"
+                             << o.err.toStdString()
+                             << QString::fromLocal8Bit(p.readAllStandardOutput()).toStdString();
+        return o.code;
+    }
+
     static QFile::Permissions permissions(const QString& path) {
         // The user's bits mirror the owner's; only owner, group and others tell.
         return QFileInfo(path).permissions() &
@@ -341,6 +385,8 @@ protected:
     // The user has no runtime folder (XDG_RUNTIME_DIR), and the system's temporary folder is
     // the work folder's "tmp".
     bool noRuntimeFolder_ = false;
+    // Run in the child of every program this test starts (another user's workstation).
+    std::function<void()> childModifier_;
     QString pgDatabase_;
     std::unique_ptr<db::Connection> program_;
 };
@@ -466,29 +512,185 @@ TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
-// A second workstation of a shared server finds the backup device naming the folder of the
-// workstation that prepared the server, which it does not have: the exit says so, naming the
-// folder, writes nothing anywhere and ends with 0.
-TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysSoAndEndsWithZero) {
+// The backup folder this workstation writes to is gone: the exit says so, naming the folder and
+// what to run (on SQLite the folder made again; on a shared server the wizard's command that
+// gives the workstation a folder of its own), writes nothing anywhere and ends with 0. Done as it
+// says, the next exit backs up.
+TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysWhatToRunAndEndsWithZero) {
     prepare();
     ASSERT_FALSE(HasFatalFailure());
-    const QString prepared = QFileInfo(backupFile()).absolutePath();
-    const QString missing = work(QStringLiteral("first-workstation/Backup"));
-    program_->execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
-                      {missing + QLatin1Char('/') + QFileInfo(backupFile()).fileName()});
-    const Outcome o = run(firstLogin() + firstSession() +
-                          QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
-                                      tab({"close", "frm_Main"})});
+    const Outcome first =
+        run(firstLogin() + firstSession() +
+            QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                        tab({"close", "frm_Main"})});
+    expectClean(first);
+    const QString folder = QFileInfo(backupFile()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    const QStringList exit{tab({"wait", "frm_UserLogin/txt_LoginName"}),
+                           tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
+                           tab({"type", "frm_UserLogin/txt_Password", kPassword}),
+                           tab({"click", "frm_UserLogin/cmd_OK"}),
+                           tab({"wait", "frm_Main"}),
+                           tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                           tab({"close", "frm_Main"})};
+    const Outcome o = run(exit);
     expectClean(o);
-    EXPECT_EQ(
-        messages(o),
-        (started() +
-         QStringList{kExitQuestion,
-                     QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: "
-                                    "The backup folder %1 does not exist on this workstation.")
-                         .arg(missing)}));
-    EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("first-workstation"))));
-    EXPECT_EQ(QDir(prepared).entryList(QDir::Files), QStringList());
+    const QStringList shown = messages(o);
+    ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+    const QString failed = shown.last();
+    EXPECT_TRUE(failed.startsWith(
+        QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: The backup "
+                       "folder %1 does not exist on this workstation.\\n")
+            .arg(folder)))
+        << failed.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    const QString command = testsupport::usingPostgres()
+                                ? QStringLiteral("--skip-database --skip-backup --replace-entries")
+                                : QStringLiteral("mkdir -p -m 700 ") + folder;
+    EXPECT_TRUE(failed.contains(command)) << failed.toStdString();
+    ASSERT_EQ(follow(failed, command), 0);
+
+    const Outcome again = run(exit);
+    expectClean(again);
+    EXPECT_EQ(messages(again), (QStringList{kExitQuestion, backedUp()}));
+    EXPECT_EQ(permissions(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_GT(QFileInfo(backupFile()).size(), 0);
+}
+
+// A second workstation of a shared server, run by another user of the machine (the server's own,
+// who reaches its socket): prepared as the README's further workstation does it, its exit backs
+// up into a folder of its own, its user's alone, and the first workstation's backup stays as it
+// was. An entry written before entries named a folder sends the backup to the first
+// workstation's folder, which this user cannot write: the exit says so, whose folder it is and
+// the command to run; run as it says, the next exit backs up.
+TEST_F(ProgramRun, ASecondWorkstationOfAnotherUserBacksUpIntoAFolderOfItsOwn) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "one workstation uses an SQLite database: its own file";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's workstation is started by root alone";
+    const db::ConnectionSettings server =
+        db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+    struct stat socket {};
+    ASSERT_EQ(::stat(QFile::encodeName(server.host).constData(), &socket), 0);
+    if (socket.st_uid == ::geteuid())
+        GTEST_SKIP() << "the test's server runs as this user: no other user reaches it";
+    const uid_t uid = socket.st_uid;
+    const passwd* user = ::getpwuid(uid);
+    ASSERT_NE(user, nullptr);
+    const gid_t gid = user->pw_gid;
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    const Outcome first =
+        run(firstLogin() + firstSession() +
+            QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                        tab({"close", "frm_Main"})});
+    expectClean(first);
+    // Other users may pass through the first workstation's folders, as through a home of 0711:
+    // its backup folder, 0700, is its user's alone.
+    ASSERT_TRUE(QFile::setPermissions(work(QString()), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ExeGroup |
+                                                           QFile::ExeOther));
+    const QString firstBackup = backupFile();
+    const QDateTime firstWritten = QFileInfo(firstBackup).lastModified();
+    ASSERT_TRUE(firstWritten.isValid());
+
+    QTemporaryDir other(QDir::tempPath() + QStringLiteral("/medivane-second-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    for (const char* folder : {"", "home", "config", "data", "runtime"}) {
+        const QString path = QDir::cleanPath(other.filePath(QLatin1String(folder)));
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    }
+    QFile::setPermissions(other.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = environment();
+    for (const auto& [key, folder] : {std::pair{"HOME", "home"},
+                                      {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_DATA_HOME", "data"},
+                                      {"XDG_RUNTIME_DIR", "runtime"}})
+        env.insert(QLatin1String(key), QDir::cleanPath(other.filePath(QLatin1String(folder))));
+    childModifier_ = [uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+    };
+    const auto wizard = [&](const QStringList& arguments) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(env.value(QStringLiteral("HOME")));
+        p.setChildProcessModifier(childModifier_);
+        p.start(QStringLiteral(ZERV_SERVER_CONFIG_PROGRAM), arguments);
+        EXPECT_TRUE(p.waitForStarted());
+        p.closeWriteChannel();
+        Outcome o;
+        EXPECT_EQ(finished(p, &o), QString());
+        EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    };
+    // The README's further workstation.
+    wizard({QStringLiteral("--engine"), QStringLiteral("postgresql"), QStringLiteral("--server"),
+            server.host, QStringLiteral("--port"), QString::number(server.port),
+            QStringLiteral("--admin-role"), kProgramRole, QStringLiteral("--role"), kProgramRole,
+            QStringLiteral("--database"), pgDatabase_, QStringLiteral("--skip-database"),
+            QStringLiteral("--skip-backup")});
+    const QString ownBackup =
+        QDir::cleanPath(other.filePath(QStringLiteral("data/Medivane/Backup")) +
+                        QStringLiteral("/") + QFileInfo(firstBackup).fileName());
+    const QStringList exit{tab({"wait", "frm_UserLogin/txt_LoginName"}),
+                           tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
+                           tab({"type", "frm_UserLogin/txt_Password", kPassword}),
+                           tab({"click", "frm_UserLogin/cmd_OK"}),
+                           tab({"wait", "frm_Main"}),
+                           tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                           tab({"close", "frm_Main"})};
+    const QString backedUpThere =
+        QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed "
+                       "Successfully\\nThe backup is the file %1.")
+            .arg(ownBackup);
+    const Outcome second = run(exit, env);
+    expectClean(second);
+    EXPECT_EQ(messages(second), (QStringList{kExitQuestion, backedUpThere}));
+    const QFileInfo written(ownBackup);
+    EXPECT_GT(written.size(), 0);
+    EXPECT_EQ(written.ownerId(), uid);
+    EXPECT_EQ(permissions(ownBackup), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(permissions(written.absolutePath()),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(firstBackup).lastModified(), firstWritten);
+
+    // The entry as an earlier version wrote it: no folder of its own.
+    const QString entries = other.filePath(QStringLiteral("config/Medivane/connections.ini"));
+    QFile ini(entries);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(ini.readAll()).split(QLatin1Char('\n'));
+    ini.close();
+    ASSERT_EQ(lines.removeIf(
+                  [](const QString& l) { return l.startsWith(QLatin1String("BackupFolder=")); }),
+              1);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    ini.write(lines.join(QLatin1Char('\n')).toUtf8());
+    ini.close();
+    ASSERT_TRUE(QFile::remove(ownBackup));
+    const Outcome refused = run(exit, env);
+    expectClean(refused);
+    const QStringList shown = messages(refused);
+    ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+    const QString failed = shown.last();
+    const QString firstFolder = QFileInfo(firstBackup).absolutePath();
+    EXPECT_TRUE(failed.startsWith(
+        QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: The backup "
+                       "folder %1 cannot be written by this workstation's user ")
+            .arg(firstFolder)))
+        << failed.toStdString();
+    EXPECT_TRUE(failed.contains(
+        QStringLiteral("it belongs to root, who alone may read and write it (0700)")))
+        << failed.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ownBackup));
+    ASSERT_EQ(follow(failed, QStringLiteral("--replace-entries"), env), 0);
+    const Outcome again = run(exit, env);
+    expectClean(again);
+    EXPECT_EQ(messages(again), (QStringList{kExitQuestion, backedUpThere}));
+    EXPECT_EQ(QFileInfo(ownBackup).ownerId(), uid);
+    EXPECT_EQ(QFileInfo(firstBackup).lastModified(), firstWritten);
 }
 
 // Giving up the login window or the first-session window ends the program at once (no
@@ -555,8 +757,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramWayOut,
 namespace {
 
 // Started on a workstation whose connection directory has no entry (the wizard never ran): the
-// message says so, names the directory and the server wizard, and OK ends the program with an
-// exit code that is not 0, so that a script starting it can tell.
+// message says so, names the directory and the server wizard's command that prepares one, and OK
+// ends the program with an exit code that is not 0, so that a script starting it can tell. Run as
+// the message says, the next start reaches the login window.
 TEST_F(ProgramRun, WithoutAConnectionEntryItSaysWhyAndEndsWithANonZeroCode) {
     const Outcome o = run({tab({"say", "started"})});
     EXPECT_TRUE(o.normalExit) << o.err.toStdString();
@@ -570,8 +773,36 @@ TEST_F(ProgramRun, WithoutAConnectionEntryItSaysWhyAndEndsWithANonZeroCode) {
         << shown.first().toStdString();
     EXPECT_TRUE(shown.first().contains(work(QStringLiteral("config/Medivane/connections.ini"))))
         << shown.first().toStdString();
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("Zerv_Server_Config (with --if-no-entry")))
+    ASSERT_EQ(follow(shown.first(), QStringLiteral("Zerv_Server_Config --if-no-entry")), 0);
+    const Outcome started = run({tab({"wait", "frm_UserLogin"}), tab({"close", "frm_UserLogin"})});
+    expectClean(started);
+    EXPECT_EQ(messages(started), QStringList());
+}
+
+// The embedded database file the entry names is gone: the message says so and names the wizard's
+// command that makes a new one in its place (the README's lost database); run as it says, the
+// next start reaches the login window of the new database.
+TEST_F(ProgramRun, WithItsDatabaseFileGoneItNamesTheCommandThatMakesANewOne) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "a PostgreSQL database is no file of the workstation's";
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    program_.reset();
+    const QString database = programDatabase().database;
+    ASSERT_TRUE(QFile::remove(database));
+    const Outcome o = run({tab({"say", "started"})});
+    EXPECT_EQ(o.code, frame::kExitNotStarted) << o.log.join('\n').toStdString();
+    const QStringList shown = messages(o);
+    ASSERT_EQ(shown.size(), 1) << o.log.join('\n').toStdString();
+    EXPECT_TRUE(shown.first().contains(
+        QStringLiteral("The database file %1 that the connection entry names is not there.")
+            .arg(database)))
         << shown.first().toStdString();
+    ASSERT_EQ(follow(shown.first(), QStringLiteral("Zerv_Server_Config --replace-entries")), 0);
+    EXPECT_TRUE(QFileInfo::exists(database));
+    const Outcome started = run({tab({"wait", "frm_UserLogin"}), tab({"close", "frm_UserLogin"})});
+    expectClean(started);
+    EXPECT_EQ(messages(started), QStringList());
 }
 
 } // namespace

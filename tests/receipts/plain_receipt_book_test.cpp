@@ -786,6 +786,60 @@ TEST_F(PlainReceiptBookTest, EnterWalksAReceiptWithItsAmountToSaved) {
     expectLedgerSound();
 }
 
+// The keys do what the clerk means: Enter on the empty doctor box leaves it empty (no list
+// offering the first party) and the save says the doctor is missing; a receipt type's whole name
+// typed takes its entry with that Enter, the next moving on to the amount, as a choice in the
+// list does; a concession beyond the amount is refused as the box is left, before Save, the focus
+// staying on it.
+TEST_F(PlainReceiptBookTest, TheClerksKeysDoWhatHeMeans) {
+    frm_ReceiptBookVoucher* f = open();
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    QStringList lists;
+    ui::ScopedModalHandler answer([&lists](QDialog& d) {
+        lists << d.windowTitle();
+        auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+        testsupport::keyClick(list.searchBox(), Qt::Key_Return);
+        return list.result();
+    });
+    typeInto(f->txt_PatientID, QString::number(kPatient));
+    f->dbc_Accountof->clearChoice();
+    f->dbc_Accountof->setFocus();
+    testsupport::keyClick(f->dbc_Accountof, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->dbc_PanelCompany);
+    EXPECT_FALSE(f->dbc_Accountof->hasChoice());
+
+    const int row = f->dbc_Receipt->findData(shareType);
+    ASSERT_GE(row, 0);
+    const QString title = f->dbc_Receipt->itemText(row);
+    f->dbc_Receipt->setFocus();
+    testsupport::keyClicks(f->dbc_Receipt, title);
+    testsupport::keyClick(f->dbc_Receipt, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->dbc_Receipt);
+    EXPECT_EQ(f->dbc_Receipt->boundId(), shareType);
+    testsupport::keyClick(f->dbc_Receipt, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Amount);
+    EXPECT_EQ(lists, QStringList()) << "no list opened";
+
+    testsupport::keyClicks(f->txt_Amount, QStringLiteral("500"));
+    testsupport::keyClick(f->txt_Amount, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->txt_Concession);
+    messages().clear();
+    testsupport::keyClicks(f->txt_Concession, QStringLiteral("1250"));
+    testsupport::keyClick(f->txt_Concession, Qt::Key_Return);
+    EXPECT_EQ(messages().texts(), QStringList{"Concession Can't Be Greater Than Amount..."});
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Concession);
+    testsupport::keyClicks(f->txt_Concession, QStringLiteral("20"));
+    testsupport::keyClick(f->txt_Concession, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), f->txt_Concession);
+    EXPECT_EQ(f->txt_TotalAmount->value(), 480);
+
+    messages().clear();
+    click(f->cmd_New); // Save
+    EXPECT_EQ(messages().texts(), QStringList{"On Account of ( Doctor Name ) is missing..."});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+}
+
 } // namespace
 
 namespace {

@@ -571,13 +571,56 @@ TEST(ReportLibraryFiles, EveryDeliveredLayoutParsesAndDrawsWithoutRows) {
     }
 }
 
+// A ledger whose debit and credit totals run to ten digits (1,234,567,891.23 each) in columns
+// made for a line's amount: every figure prints whole, and no two texts of a line overprint
+// (a figure wider than its column takes a smaller type).
+TEST_F(ReportTest, FiguresWiderThanTheirColumnsPrintWholeWithoutOverprinting) {
+    conn().execute(QStringLiteral("UPDATE tst_Ledger SET Debit = CASE WHEN Debit > 0 THEN "
+                                  "1234567891.23 ELSE 0 END, Credit = CASE WHEN Credit > 0 THEN "
+                                  "1234567891.23 ELSE 0 END WHERE VNo IN (1, 3)"));
+    conn().execute(QStringLiteral("DELETE FROM tst_Ledger WHERE VNo NOT IN (1, 3)"));
+    auto layout = report::loadLayoutFile(
+        QStringLiteral(MEDIVANE_SOURCE_DIR "/reports/rpt_AccountLedgerA.json"),
+        QStringLiteral("rpt_AccountLedgerA"));
+    ReportObject r(layout);
+    r.Database().SetDataSource(
+        conn().query(QStringLiteral("SELECT VDate, VNo, Narration AS Remarks, CASE WHEN Debit > 0 "
+                                    "THEN 'Dr' ELSE 'Cr' END AS DrorCr, Debit, Credit FROM "
+                                    "tst_Ledger ORDER BY VNo")));
+    r.DiscardSavedData();
+    r.SetReportTitle(QStringLiteral("Account Ledger"));
+    for (int i = 1; i <= r.ParameterFields().count(); ++i)
+        r.ParameterFields().Item(i).SetValue(i == 3 ? QVariant(0.0) : QVariant(QString()));
+    const RenderedReport shown = r.render();
+    ASSERT_GE(shown.pageCount(), 1);
+    const QList<std::pair<QString, QRectF>> boxes = shown.textBoxes(0);
+    int whole = 0;
+    for (const auto& [text, box] : boxes)
+        whole += text == QStringLiteral("1,234,567,891.23");
+    EXPECT_GE(whole, 4) << shown.text().toStdString(); // two lines and two totals
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+            const QRectF& a = boxes.at(i).second;
+            const QRectF& b = boxes.at(j).second;
+            if (std::abs(a.top() - b.top()) > 1)
+                continue;
+            EXPECT_FALSE(a.left() < b.right() && b.left() < a.right())
+                << "\"" << boxes.at(i).first.toStdString() << "\" and \""
+                << boxes.at(j).first.toStdString() << "\" overprint";
+        }
+}
+
 TEST_F(ReportTest, PdfOutputHoldsTheReportText) {
     const QString path = tempPath(QStringLiteral("ledger.pdf"));
-    ASSERT_TRUE(filledLedger().exportToPdf(path));
+    // Words a font may draw with ligatures ("fi", "ff", "ffi"): the text layer holds their
+    // letters, so that a search of the file finds them as they read.
+    report::ReportObject ledger = filledLedger();
+    ledger.SetReportTitle(QStringLiteral("Profit Staff Office Affiliated Report"));
+    ASSERT_TRUE(ledger.exportToPdf(path));
     const QString text = pdfText(path);
-    for (const char* part :
-         {"City Hospital", "Account Ledger Report", "Account : Cash Account", "Fees received",
-          "1,549.88", "Grand Total (5 entries)", "3,800.12", "Heads: 2", "Page 1 of 1"})
+    for (const char* part : {"City Hospital", "Profit Staff Office Affiliated Report",
+                             "Account : Cash Account", "Fees received", "1,549.88",
+                             "Grand Total (5 entries)", "3,800.12", "Heads: 2", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     // An unwritable path fails rather than claiming success.
     EXPECT_FALSE(filledLedger().exportToPdf(tempPath(QStringLiteral("no/such/folder/x.pdf"))));

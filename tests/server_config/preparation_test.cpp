@@ -9,6 +9,7 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/AccountRights.h"
+#include "platform/login/ConnectionEntry.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
 #include "platform/login/Rights.h"
@@ -855,7 +856,22 @@ TEST_F(ServerConfigTest, BackupSwitchLeavesOutTheDeviceAndTheSetting) {
     ASSERT_TRUE(db);
     EXPECT_EQ(deviceRows(*db), 0);
     EXPECT_EQ(backUpAlias(*db), QStringLiteral(".")); // the delivered value
-    EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("backups/new"))));
+    // A workstation of a shared server backs up to a folder of its own, which its entry names:
+    // the entry's step makes it, the user's alone. An embedded database's entry names none.
+    const QVector<login::ConnectionEntry> entries = login::readConnectionEntries();
+    ASSERT_EQ(entries.size(), 1);
+    const QString folder = work(QStringLiteral("backups/new"));
+    if (testsupport::usingPostgres()) {
+        EXPECT_EQ(entries.first().BackupFolder, folder + QLatin1Char('/'));
+        EXPECT_EQ(QFileInfo(folder).permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                       QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions());
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    } else {
+        EXPECT_EQ(entries.first().BackupFolder, QString());
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
 }
 
 TEST_F(ServerConfigTest, DatabaseThatIsNotThereIsReportedAndPassedOver) {

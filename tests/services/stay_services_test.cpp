@@ -208,6 +208,11 @@ TEST_F(StayServices, StaysAreBrowsedByNumberAndLockedAsTheirRowsAndRightsSay) {
     EXPECT_FALSE(f->dbc_Patient->isEnabled());
     EXPECT_FALSE(f->dtp_Date->isEnabled());
     EXPECT_TRUE(f->txt_Discount->isEnabled());
+    // The grid covers the service entry row in every mode: none of it shows while editing
+    // (placed in no layout, it would stand at the window's corner over the heading).
+    for (QWidget* w : QList<QWidget*>{f->dbc_Charges, f->txt_Amount, f->Cmd_SaveDetail})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(f->GridChrg->isVisible());
     // The default variant asks before it cancels.
     messages().answerNo();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
@@ -637,10 +642,12 @@ TEST_F(StayPrint, TheEstimateListsTheLinesInChargeOrderWithItsMarks) {
         const QString text = printed(f);
         expectInOrder(text,
                       {"ESTIMATED BILL", "*** SERVICES ESTIMATION ***", "***",
-                       "MR # 501  Amina Bibi", "Address:  # []", "Dressing", "D-1", "250.00",
-                       "Dressing", "D-2", "100.50", "Oxygen", "O-1", "400.00", "Total Charges",
-                       "750.50", "Advance", "300.00", "*** NOT VALID FOR PAYMENTS ***"});
+                       "MR # 501  Amina Bibi", "Address:", "Dressing", "D-1", "250.00", "Dressing",
+                       "D-2", "100.50", "Oxygen", "O-1", "400.00", "Total Charges", "750.50",
+                       "Advance", "300.00", "*** NOT VALID FOR PAYMENTS ***"});
         EXPECT_FALSE(text.contains(QLatin1String("Balance"))) << text.toStdString();
+        // Neither an address nor a panel company: no empty brackets.
+        EXPECT_FALSE(text.contains(QLatin1String("[]"))) << text.toStdString();
     }
     // With an address and a panel company: both, the company in brackets.
     owner().execute(

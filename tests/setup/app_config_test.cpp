@@ -626,6 +626,21 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     testsupport::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(f->focusWidget(), f->dbc_NetCashBusinessUnit);
+    // Ctrl+Tab and Ctrl+Shift+Tab change the tab from a list and from a combo that takes typing,
+    // the focus on the new tab's first field.
+    list->setFocus();
+    testsupport::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->SSTab1->currentWidget(), f->Frame2);
+    ASSERT_NE(f->focusWidget(), nullptr);
+    EXPECT_TRUE(f->Frame2->isAncestorOf(f->focusWidget()))
+        << f->focusWidget()->objectName().toStdString();
+    testsupport::keyClick(f->focusWidget(), Qt::Key_Backtab,
+                          Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->SSTab1->currentWidget(), f->Frame1);
+    f->dbc_NetCashBusinessUnit->setFocus();
+    testsupport::keyClick(f->dbc_NetCashBusinessUnit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->SSTab1->currentWidget(), f->Frame2);
+    f->SSTab1->setCurrentWidget(f->Frame1);
     // Enter in a text box of the tab moves on in tab order too.
     f->txt_PharmacyReceiptIDs->setFocus();
     testsupport::keyClick(f->txt_PharmacyReceiptIDs, Qt::Key_Return);

@@ -1,6 +1,7 @@
 // The main window driven offscreen: start-up with the login component, the first activation,
 // the menu and toolbar dispatch with its variants and rights, log off, exit with the backup, and
 // the small windows of the shell.
+#include "Eventually.h"
 #include "Keyboard.h"
 #include "TestDatabase.h"
 
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -115,6 +117,8 @@ public:
     bool prerequisitesMissing = false;
     // An entry under way, refused as the data windows refuse it.
     bool entering = false;
+    // Refuses to close and says nothing.
+    bool refusesSilently = false;
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -130,6 +134,10 @@ protected:
         }
         if (formcycle::refuseCloseWhileEntering(e, entering, this, QString()))
             return;
+        if (refusesSilently) {
+            e->ignore();
+            return;
+        }
         e->accept();
     }
 };
@@ -417,7 +425,16 @@ TEST_F(MainWindow, BackgroundIsMainJpgWhenTheApplicationFolderHasOne) {
 
 TEST_F(MainWindow, StatusBarPanels) {
     openMain();
-    EXPECT_FALSE(main_->panelText(1).isEmpty());
+    // The first panel says how the menu opens from the keyboard, and F10 opens it.
+    EXPECT_EQ(main_->panelText(1),
+              QStringLiteral("Menu: Alt or F10, then the arrow keys and Enter"));
+    testsupport::keyClick(main_, Qt::Key_F10);
+    QMenuBar* bar = main_->menuBar();
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("General"));
+    ASSERT_NE(bar->activeAction()->menu(), nullptr);
+    EXPECT_EVENTUALLY(bar->activeAction() && bar->activeAction()->menu()->isVisible());
+    bar->activeAction()->menu()->close();
     EXPECT_EQ(main_->panelText(2),
               QLocale(QLocale::English).toString(QDate::currentDate(), "dddd, dd MMMM, yyyy"));
     EXPECT_FALSE(main_->panelText(3).isEmpty());
@@ -1121,6 +1138,49 @@ TEST_F(MainWindow, AnExitRefusedByAWindowWithAnEntryNamesIt) {
     EXPECT_EQ(ended_, 0);
 }
 
+// A window that refuses to close without a word holds the shut down: it comes to the front,
+// minimized or behind another, and the shut down names it; closed, the next shut down asks and
+// ends as usual.
+TEST_F(MainWindow, AShutDownHeldByAWindowThatSaysNothingNamesItAndBringsItForward) {
+    const QString backup = useBackupDevice();
+    StandInWindow* region = nullptr;
+    registerWindows({"frm_RegionInfo"}, [&](StandInWindow* w) {
+        w->refusesSilently = true;
+        w->setWindowTitle(QStringLiteral("Region Information"));
+        region = w;
+    });
+    registerWindows({"frm_AreaInfo"});
+    openMainForAdministrator();
+    choose("mnuGeneralRegion");
+    choose("mnuGeneralArea");
+    ASSERT_NE(region, nullptr);
+    ui::childFrame(region)->showMinimized();
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Ctrl+W" : "the menu");
+        messages().clear();
+        if (byKey)
+            testsupport::keyClick(main_, Qt::Key_W, Qt::ControlModifier);
+        else
+            choose("mnu_General_ShutDown");
+        EXPECT_EQ(messages().texts(),
+                  QStringList{"The Window \"Region Information\" Did Not Close.\nFinish Or "
+                              "Cancel What It Holds, Close It, Then Try Again."});
+        QMdiSubWindow* frame = ui::childFrame(region);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+        EXPECT_EQ(ended_, 0);
+        EXPECT_TRUE(main_->isVisible());
+    }
+    region->refusesSilently = false;
+    messages().clear();
+    messages().answerYes();
+    choose("mnu_General_ShutDown");
+    EXPECT_EQ(messages().texts().value(0), QStringLiteral("Are You Sure You Want to Exit....."));
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(QFile::exists(backup));
+}
+
 TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEnds) {
     const QString backup = useBackupDevice();
     addSession();
@@ -1190,8 +1250,13 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
         messages().answerYes();
         EXPECT_TRUE(main_->close());
         ASSERT_EQ(messages().texts().size(), 2);
-        EXPECT_EQ(messages().texts().at(1),
+        // What to do follows on a line of its own where the user can do something.
+        const QString failed = messages().texts().at(1);
+        EXPECT_EQ(failed.section(QLatin1Char('\n'), 0, 0),
                   QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason);
+        EXPECT_EQ(failed.contains(QLatin1Char('\n')),
+                  c.path == missing + QStringLiteral("/Hospitalbk.BAK"))
+            << failed.toStdString();
         EXPECT_EQ(messages().messages().at(1).icon, ui::MessageIcon::Critical);
         EXPECT_EQ(ended_, 1);
         EXPECT_FALSE(main_->isVisible());

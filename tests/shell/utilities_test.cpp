@@ -7,6 +7,7 @@
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
 #include "platform/db/Backup.h"
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/Connection.h"
@@ -30,8 +31,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -156,21 +159,26 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
 
 // The device's path is a row of the database: a backup goes only to the device's own file, and
 // over a file there only when it is a backup of this database. Anything else is refused, naming
-// the path, and stays as it was (the exit backup takes the same way).
+// the path, and stays as it was (the exit backup takes the same way); the failure says what to do
+// where the user can, and done as it says, the next backup is written.
 TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase) {
     const QByteArray profile = "export PATH=$HOME/bin:$PATH\n";
     struct Case {
         const char* name;
         QString file;   // the device's path, in the test's folder
         QString reason; // in the failure, after the path is put in
+        QString wayOn;  // after it, on a line of its own; %2 the path moved aside
     };
     const Case cases[] = {
+        // Only the owner of the schema can name the device's file anew.
         {"a file of the user's", QStringLiteral(".bashrc"),
          QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file "
                         "Hospitalbk.BAK: no backup "
-                        "is written there.")},
+                        "is written there."),
+         QString()},
         {"the device's name over a file that is no backup", QStringLiteral("Hospitalbk.BAK"),
-         QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")},
+         QStringLiteral("The file %1 is not a backup of this database: it was left as it is."),
+         QStringLiteral("Move it aside, so that the next backup writes a new file:\nmv %1 %2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,14 +189,82 @@ TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase)
         f.close();
         messages().clear();
         EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
-        EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Backup of Accounts Data Base Failed: ") +
-                              c.reason.arg(path)});
+        const QString aside = dir_.filePath(QStringLiteral("Hospitalbk-other.BAK"));
+        EXPECT_EQ(
+            messages().texts(),
+            QStringList{
+                QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason.arg(path) +
+                (c.wayOn.isEmpty() ? QString() : QLatin1Char('\n') + c.wayOn.arg(path, aside))});
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), profile);
         f.close();
+        if (!c.wayOn.isEmpty()) {
+            const QString command = messages().lastText().section(QLatin1Char('\n'), -1);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {QStringLiteral("-c"), command}),
+                      0);
+            messages().clear();
+            EXPECT_TRUE(BackUpDatabase(DefaultDatabaseName()))
+                << messages().texts().join(QLatin1Char('|')).toStdString();
+            QFile moved(aside);
+            ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(moved.readAll(), profile);
+            EXPECT_TRUE(db::isBackupOfThisDatabase(conn(), path));
+            QFile::remove(aside);
+        }
         QFile::remove(path);
     }
+}
+
+// The settings name a backup device the database does not have: the failure names the devices it
+// has and the setting that names one, for a user who may change it; another is told to ask one
+// who may. Set there, the next backup is written.
+TEST_F(Utilities, ABackupToADeviceTheDatabaseLacksNamesTheSettingAndTheDevices) {
+    const QString path = useDevice();
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Nowhere'"));
+    ASSERT_TRUE(LoadApplicationSettings());
+    testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                             QStringLiteral("EDIT"));
+    messages().clear();
+    EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "Backup of Accounts Data Base Failed: The backup device \"Nowhere\" is not "
+                  "defined.\nSet \"Backup File Name\" in Utilities > Application Configuration > "
+                  "System Configuration to one of this database's devices: Hospitalbk.")});
+
+    // A clerk who may not edit the settings is sent to one who may.
+    {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                                 QStringLiteral("ADD NEW, PRINT"));
+        messages().clear();
+        EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
+        EXPECT_TRUE(messages().lastText().endsWith(QStringLiteral(
+            "\nAsk a user with the right to edit Utilities > Application Configuration to set "
+            "\"Backup File Name\" in its System Configuration to one of this database's "
+            "devices: Hospitalbk.")))
+            << messages().lastText().toStdString();
+    }
+
+    testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                             QStringLiteral("EDIT"));
+    std::unique_ptr<QWidget> settings(
+        frame::CreateRegisteredWindow(QStringLiteral("frm_ApplicationConfiguration")));
+    ASSERT_NE(settings, nullptr);
+    settings->show();
+    auto* box = settings->findChild<QLineEdit*>(QStringLiteral("txt_BackupAlias"));
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    testsupport::keyClicks(box, QStringLiteral("Hospitalbk"));
+    auto* ok = settings->findChild<QPushButton*>(QStringLiteral("cmd_Ok"));
+    ASSERT_NE(ok, nullptr);
+    messages().clear();
+    ok->click();
+    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospitalbk"))
+        << messages().texts().join('|').toStdString();
+    messages().clear();
+    EXPECT_TRUE(BackUpDatabase(DefaultDatabaseName()))
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
 // ---- restore window ----------------------------------------------------------------------
@@ -350,10 +426,11 @@ TEST_F(Utilities, ARestoredBackupOfAnotherFolderLeavesTheBackupsWhereTheyBelong)
     owner().execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {otherFile});
     messages().clear();
     EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("Backup of Accounts Data Base Failed: The file %1 is not "
-                                         "a backup of this database: it was left as it is.")
-                              .arg(otherFile)});
+    EXPECT_TRUE(messages().lastText().startsWith(
+        QStringLiteral("Backup of Accounts Data Base Failed: The file %1 is not a backup of this "
+                       "database: it was left as it is.\nMove it aside")
+            .arg(otherFile)))
+        << messages().lastText().toStdString();
     EXPECT_EQ(bytes(otherFile), otherBackup);
 }
 
@@ -417,6 +494,29 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(regions(), rows);
     }
+}
+
+// The file is chosen by the keyboard alone: Tab from the folders reaches the file list, Down
+// takes its first file (the one the list shows highlighted), and Restore asks about that file.
+TEST_F(Utilities, TheRestoreWindowsFileIsChosenByTabAndDown) {
+    const QString path = useDevice();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    auto w = restoreWindow();
+    QApplication::setActiveWindow(w.get());
+    w->Dir->setFocus();
+    testsupport::keyClick(w->Dir, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->File);
+    testsupport::keyClick(w->File, Qt::Key_Down);
+    ASSERT_NE(w->File->currentItem(), nullptr);
+    EXPECT_EQ(w->File->currentItem()->text(), QFileInfo(path).fileName());
+    messages().clear();
+    messages().answerNo();
+    w->cmd_Restore->click();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("The database %1 will be replaced by the backup %2. "
+                                         "Everything entered since that backup is lost. Restore "
+                                         "now?")
+                              .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path))});
 }
 
 // A backup that gives a user other rights than this database restores with this database's,
@@ -535,10 +635,26 @@ TEST_F(Utilities, RestoreRefusesWhileAnotherWorkstationIsConnected) {
     ASSERT_EQ(messages().messages().size(), 2);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Error"));
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Error# ")));
-    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("\r\n\r\n") + db::restoreBusyText()));
+    // The workstation is named as the server knows it, and what to do there.
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error# -1\r\n\r\nOther workstations are using the database: %1 "
+                             "(logged in as %2, through the server's own socket).\r\nEnd the "
+                             "program Hospital on each of them (logging off is not enough: its "
+                             "login window keeps the connection), then restore again.")
+                  .arg(QSysInfo::machineHostName().left(60), other.settings().user.isEmpty()
+                                                                 ? testsupport::workstationsRole()
+                                                                 : other.settings().user));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(regions(), rows);
+
+    // The program ended there: the restore goes on.
+    other.close();
+    messages().clear();
+    messages().answerYes();
+    w->cmd_Restore->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"))
+        << messages().texts().join('|').toStdString();
+    EXPECT_EQ(regions(), rows - 1);
 }
 
 // PostgreSQL: a user logged in with the workstations' role restores as the database's owner,

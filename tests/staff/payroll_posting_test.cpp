@@ -179,6 +179,9 @@ TEST_F(PayRollPosting, RefusalsLeaveNothingWritten) {
         {"a NULL line amount", with([](PayRoll& p) { p.lines[1].overTime = QVariant(); }),
          QStringLiteral("Voucher Amount is missing...")},
     };
+    // No cash account is stored either (one stored since the settings were loaded is told
+    // otherwise: below).
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET Cash = 0"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gCashAccount = c.cashAccount;
@@ -194,6 +197,52 @@ TEST_F(PayRollPosting, RefusalsLeaveNothingWritten) {
         conn().execute(QStringLiteral("UPDATE Employees SET AccountNo = ? WHERE EmployeeID = ?"),
                        {kBina, bina});
     }
+}
+
+// The account a posting needs is missing from the settings this workstation loaded, and set since
+// at another workstation: the refusal says to log on again, which loads it; then the posting goes
+// through. Missing from the stored settings too, it says where the account is set, to a user who
+// may set it, or to ask one who may.
+TEST_F(PayRollPosting, AnAccountSetSinceTheSettingsWereLoadedIsToldToLogOnAgain) {
+    const qint64 id = addPayRoll({.totalPayable = 100,
+                                  .totalLoan = 10,
+                                  .lines = {{.employee = asif, .loan = 10, .payable = 100}}});
+    const QString missing = QStringLiteral("Cash Account is missing in Configuration...");
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET Cash = 0"));
+    ASSERT_TRUE(LoadApplicationSettings());
+    ASSERT_EQ(gCashAccount, 0);
+    for (const char* rights : {"ADD NEW, PRINT", "EDIT"}) {
+        SCOPED_TRACE(rights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                                 QLatin1String(rights));
+        messages().clear();
+        EXPECT_FALSE(run(&Cls_PayRoll::Add_PayRollVoucher, id));
+        EXPECT_EQ(messages().texts(),
+                  QStringList{missing +
+                              (QLatin1String(rights) == QLatin1String("EDIT")
+                                   ? QStringLiteral("\nSet It In Utilities > "
+                                                    "Application Configuration > "
+                                                    "Accounts Configuration.")
+                                   : QStringLiteral("\nAsk A User With The Right To Edit "
+                                                    "Utilities > Application Configuration To Set "
+                                                    "It In Accounts Configuration."))});
+    }
+    // Another workstation sets it.
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET Cash = ?"), {kCash});
+    messages().clear();
+    EXPECT_FALSE(run(&Cls_PayRoll::Add_PayRollVoucher, id));
+    EXPECT_EQ(messages().texts(),
+              QStringList{missing + QStringLiteral("\nIt Was Set At Another Workstation After "
+                                                   "This One Loaded Its Settings: Log Off "
+                                                   "(General > Log Off, Ctrl+L), Log On Again "
+                                                   "And Save Again.")});
+    EXPECT_EQ(vouchers(), 0);
+    // Logged on again: the log-on loads the settings.
+    ASSERT_TRUE(LoadApplicationSettings());
+    messages().clear();
+    EXPECT_TRUE(run(&Cls_PayRoll::Add_PayRollVoucher, id))
+        << messages().texts().join('|').toStdString();
+    EXPECT_EQ(vouchers(), 2);
 }
 
 TEST_F(PayRollPosting, AddOnAPostedPayRollWritesNoSecondSet) {

@@ -1,8 +1,8 @@
 // The keys every registered window answers the same way, opened from the real main window: one
 // Alt key per target (no two controls of a window, and no control of a window in the main
-// window's area and its menu bar, claim the same letter, browsing or entering), and Esc closes
+// window's area and its menu bar, claim the same letter, browsing or entering), Esc closes
 // every window that has a Close or Cancel button, as that button does, but the configuration
-// window, where it does nothing.
+// window, where it does nothing, and Ctrl+F4 closes every window of the main window's area.
 #include "Keyboard.h"
 #include "ProgramFixture.h"
 
@@ -158,6 +158,23 @@ TEST_P(WindowKeys, EscClosesAWindowWithACloseButton) {
     settle();
     EXPECT_TRUE(!window || !window->isVisible())
         << name().toStdString() << " stays open after Esc, the focus on "
+        << (to ? to->objectName().toStdString() : std::string("nothing"));
+}
+
+// Ctrl+F4 closes the window in the main window's area that holds the focus, whatever control of
+// it holds it (a tree, a report's pages), as its frame's own Close does.
+TEST_P(WindowKeys, CtrlF4ClosesTheWindowInTheArea) {
+    QPointer<QWidget> window = open();
+    ASSERT_TRUE(window);
+    if (!ui::childFrame(window))
+        GTEST_SKIP() << "a window of its own, outside the main window's area";
+    QWidget* to = QApplication::focusWidget();
+    if (!to || !window->isAncestorOf(to))
+        to = window;
+    testsupport::keyClick(to, Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(!window || !window->isVisible())
+        << name().toStdString() << " stays open after Ctrl+F4, the focus on "
         << (to ? to->objectName().toStdString() : std::string("nothing"));
 }
 

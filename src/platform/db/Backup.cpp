@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The backup of both engines, to a file or a backup device; the restore is Restore.cpp's.
 namespace db {
@@ -128,53 +130,131 @@ bool moveIntoPlace(const QString& temporary, const QString& filePath, QString* e
 
 } // namespace
 
-QString backupTargetProblem(Connection& connection, const QString& filePath) {
-    // The device's file is named by a row of the database: an absolute path to a plain file in a
-    // folder that exists, reached through no link and with no ".." in it, so that every
-    // workstation writes the one file the path says and nothing else.
+namespace {
+
+// The name of the user `uid` (the number where the system names none).
+QString userName(uid_t uid) {
+    if (const passwd* pw = getpwuid(uid); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(uid);
+}
+
+// "it belongs to medivane2, who alone may read and write it (0700)", of what `st` describes.
+QString ownerAndMode(const struct stat& st) {
+    const unsigned mode = st.st_mode & 07777;
+    const bool ownersAlone = (mode & 077) == 0;
+    return QStringLiteral("it belongs to %1%2 (%3)")
+        .arg(userName(st.st_uid),
+             ownersAlone ? QStringLiteral(", who alone may read and write it") : QString(),
+             QStringLiteral("0%1").arg(mode, 3, 8, QLatin1Char('0')));
+}
+
+QString troubled(BackupTrouble* trouble, BackupTrouble kind, const QString& words) {
+    if (trouble)
+        *trouble = kind;
+    return words;
+}
+
+} // namespace
+
+QString backupTargetProblem(Connection& connection, const QString& filePath,
+                            BackupTrouble* trouble) {
+    if (trouble)
+        *trouble = BackupTrouble::None;
+    // The device's file is named by a row of the database or by this workstation's entry: an
+    // absolute path to a plain file in a folder that exists, reached through no link and with no
+    // ".." in it, so that every backup writes the one file the path says and nothing else.
     const QString notThere = QStringLiteral("%1: no backup is written there.");
     if (!QDir::isAbsolutePath(filePath))
-        return notThere.arg(
-            QStringLiteral("The backup file %1 is not named by an absolute path").arg(filePath));
+        return troubled(trouble, BackupTrouble::Folder,
+                        notThere.arg(QStringLiteral("The backup file %1 is not named by an "
+                                                    "absolute path")
+                                         .arg(filePath)));
     if (filePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
-        return notThere.arg(
-            QStringLiteral("The backup file %1 is named through \"..\"").arg(filePath));
+        return troubled(
+            trouble, BackupTrouble::Folder,
+            notThere.arg(
+                QStringLiteral("The backup file %1 is named through \"..\"").arg(filePath)));
     const QString folder = QFileInfo(filePath).absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    struct stat fs {};
+    if (stat(folderName.constData(), &fs) != 0 && errno != ENOENT && errno != ENOTDIR)
+        // A folder on the way this user may not pass: another user's home, say.
+        return troubled(
+            trouble, BackupTrouble::Folder,
+            QStringLiteral("The backup folder %1 cannot be reached by this "
+                           "workstation's user %2 (%3).")
+                .arg(folder, userName(geteuid()), QString::fromLocal8Bit(std::strerror(errno))));
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("The backup folder %1 does not exist on this workstation.")
-            .arg(folder);
+        return troubled(
+            trouble, BackupTrouble::Folder,
+            QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(folder));
     if (QFileInfo(folder).canonicalFilePath() != QDir::cleanPath(folder))
-        return notThere.arg(
-            QStringLiteral("The backup folder %1 is reached through a link").arg(folder));
+        return troubled(
+            trouble, BackupTrouble::Folder,
+            notThere.arg(
+                QStringLiteral("The backup folder %1 is reached through a link").arg(folder)));
+    // The new backup is made in the folder and renamed there: the user must write it.
+    if (access(folderName.constData(), W_OK | X_OK) != 0)
+        return troubled(trouble, BackupTrouble::Folder,
+                        QStringLiteral("The backup folder %1 cannot be written by this "
+                                       "workstation's user %2 (%3): %4.")
+                            .arg(folder, userName(geteuid()),
+                                 QString::fromLocal8Bit(std::strerror(errno)), ownerAndMode(fs)));
     struct stat st {};
     if (lstat(QFile::encodeName(filePath).constData(), &st) != 0) {
         if (errno == ENOENT)
             return {};
-        return QStringLiteral("The backup file %1 cannot be examined: %2")
-            .arg(filePath, QString::fromLocal8Bit(std::strerror(errno)));
+        return troubled(trouble, BackupTrouble::File,
+                        QStringLiteral("The backup file %1 cannot be examined: %2")
+                            .arg(filePath, QString::fromLocal8Bit(std::strerror(errno))));
     }
     // rename() would put the backup in the place of a link, a folder or a device: never.
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("%1 is not a plain file: no backup is written there.").arg(filePath);
+        return troubled(
+            trouble, BackupTrouble::File,
+            QStringLiteral("%1 is not a plain file: no backup is written there.").arg(filePath));
+    // A file this user may not read tells nothing of whose backup it is: it is another user's,
+    // not another database's.
+    if (access(QFile::encodeName(filePath).constData(), R_OK) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        return troubled(trouble, BackupTrouble::File,
+                        QStringLiteral("The backup file %1 cannot be read by this workstation's "
+                                       "user %2 (%3): %4. It was left as it is.")
+                            .arg(filePath, userName(geteuid()), why, ownerAndMode(st)));
+    }
     if (!isBackupOfThisDatabase(connection, filePath))
-        return QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
-            .arg(filePath);
+        return troubled(
+            trouble, BackupTrouble::OtherDatabase,
+            QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
+                .arg(filePath));
     return {};
 }
 
 QString backupDevicePath(Connection& connection, const QString& deviceName) {
-    return connection
-        .scalar(QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices WHERE DeviceName = ?"),
+    const QString stored =
+        connection
+            .scalar(
+                QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices WHERE DeviceName = ?"),
                 {deviceName})
-        .toString()
-        .trimmed();
+            .toString()
+            .trimmed();
+    const QString folder = connection.settings().backupFolder.trimmed();
+    if (stored.isEmpty() || folder.isEmpty())
+        return stored;
+    // The device's own file name, in this workstation's folder: its name is the device's, the
+    // folder the workstation's.
+    return QDir::cleanPath(folder + QLatin1Char('/') + QFileInfo(stored).fileName());
 }
 
 namespace {
 
 // The device's file, or why a backup may not be written to it (empty `path` when there is none).
-QString deviceFileProblem(Connection& connection, const QString& deviceName, QString* path) {
+QString deviceFileProblem(Connection& connection, const QString& deviceName, QString* path,
+                          BackupTrouble* trouble = nullptr) {
     *path = backupDevicePath(connection, deviceName);
+    if (trouble)
+        *trouble = path->isEmpty() ? BackupTrouble::Device : BackupTrouble::None;
     if (path->isEmpty())
         return QStringLiteral("The backup device \"%1\" is not defined.").arg(deviceName);
     // The path is a row of the database, which every workstation's backup writes to: it must
@@ -182,30 +262,34 @@ QString deviceFileProblem(Connection& connection, const QString& deviceName, QSt
     // (backupDatabase refuses anything else there).
     const QString expected = deviceName.trimmed() + QStringLiteral(".BAK");
     if (QFileInfo(*path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
-        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
-                              "backup is written there.")
-            .arg(deviceName, *path, expected);
+        return troubled(
+            trouble, BackupTrouble::Device,
+            QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
+                           "backup is written there.")
+                .arg(deviceName, *path, expected));
     return {};
 }
 
 // A backup to `path` with the command time-out lifted; why it failed, empty when it was taken.
-QString backupWithoutTimeout(Connection& connection, const QString& path) {
+QString backupWithoutTimeout(Connection& connection, const QString& path,
+                             BackupTrouble* trouble = nullptr) {
     const int previousTimeout = connection.commandTimeout();
     connection.setCommandTimeout(0);
     QString error;
-    const bool ok = backupDatabase(connection, path, &error);
+    const bool ok = backupDatabase(connection, path, &error, trouble);
     connection.setCommandTimeout(previousTimeout);
     return ok ? QString() : (error.isEmpty() ? QStringLiteral("Unknown error.") : error);
 }
 
 } // namespace
 
-QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file,
+                       BackupTrouble* trouble) {
     QString path;
-    const QString problem = deviceFileProblem(connection, deviceName, &path);
+    const QString problem = deviceFileProblem(connection, deviceName, &path, trouble);
     if (file)
         *file = path;
-    return problem.isEmpty() ? backupWithoutTimeout(connection, path) : problem;
+    return problem.isEmpty() ? backupWithoutTimeout(connection, path, trouble) : problem;
 }
 
 QString versionBackupPath(const QString& devicePath, int version) {
@@ -226,25 +310,34 @@ QString backupBeforeSteps(Connection& connection, const QString& deviceName, int
     return backupWithoutTimeout(connection, path);
 }
 
-bool backupDatabase(Connection& connection, const QString& filePath, QString* error) {
+bool backupDatabase(Connection& connection, const QString& filePath, QString* error,
+                    BackupTrouble* trouble) {
     QString ignored;
     if (!error)
         error = &ignored;
     error->clear();
+    BackupTrouble kind = BackupTrouble::None;
+    if (!trouble)
+        trouble = &kind;
+    *trouble = BackupTrouble::Failed;
     if (!connection.isOpen()) {
         *error = QStringLiteral("The database connection is not open.");
         return false;
     }
     try {
-        *error = backupTargetProblem(connection, filePath);
+        *error = backupTargetProblem(connection, filePath, trouble);
     } catch (const DbError& e) {
+        *trouble = BackupTrouble::Failed;
         *error = e.message();
     }
     if (!error->isEmpty())
         return false;
+    *trouble = BackupTrouble::Folder;
     const QString temporary = temporaryBeside(filePath, error);
     if (temporary.isEmpty())
         return false;
+    // From here on the place was fine: what fails is the engine, the tool or the disk.
+    *trouble = BackupTrouble::Failed;
 
     if (connection.engine() == Engine::SQLite) {
         // A connection in a transaction holds the database's write lock (the schema's steps about
@@ -286,7 +379,10 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
             removeTemporary(temporary);
             return false;
         }
-        return moveIntoPlace(temporary, filePath, error);
+        if (!moveIntoPlace(temporary, filePath, error))
+            return false;
+        *trouble = BackupTrouble::None;
+        return true;
     }
 
     // The program's own schema, nothing else the database may hold.
@@ -327,7 +423,10 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         removeTemporary(temporary);
         return false;
     }
-    return moveIntoPlace(temporary, filePath, error);
+    if (!moveIntoPlace(temporary, filePath, error))
+        return false;
+    *trouble = BackupTrouble::None;
+    return true;
 }
 
 } // namespace db

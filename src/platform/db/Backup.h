@@ -10,27 +10,42 @@
 
 namespace db {
 
+// What kind of trouble stopped a backup, so that the words of its failure can say what to do.
+enum class BackupTrouble {
+    None,
+    Device,        // the backup device is not defined, or names a file not its own
+    Folder,        // its folder is not there, cannot be written by this user, or is no plain path
+    File,          // what stands at the file is no plain file, or this user cannot read it
+    OtherDatabase, // the file there is not a backup of this database
+    Failed         // the engine, the tool or the disk failed while it was written
+};
+
 // A full backup of the connection's database into `filePath`. It is written to a temporary file
 // beside the target and renamed into place only when complete, so a failed backup never
 // destroys the previous one and leaves no temporary file behind. A file already at the path is
 // replaced only when it is a backup of this database (backupTargetProblem). False, with the
-// reason in `error`, on failure (for pg_dump: what it wrote to its standard error).
+// reason in `error`, on failure (for pg_dump: what it wrote to its standard error), and its kind
+// in `trouble` when given.
 // SQLite: the engine's online backup (through a reader of its own while the connection holds a
 // transaction, and so the write lock); PostgreSQL: pg_dump of the program's schema in its custom
 // format, run as a program with an argument list (never through a shell).
-bool backupDatabase(Connection& connection, const QString& filePath, QString* error);
+bool backupDatabase(Connection& connection, const QString& filePath, QString* error,
+                    BackupTrouble* trouble = nullptr);
 
-// The file a backup device (its row of sys_BackupDevices) writes to; empty when there is no such
-// device or it names no file.
+// The file this workstation writes the backups of the backup device `deviceName` to: the path
+// of its row of sys_BackupDevices, or, where the connection's settings name a backup folder of
+// this workstation's own (a shared server's entry does), the device's file name in that folder.
+// Empty when there is no such device or it names no file.
 QString backupDevicePath(Connection& connection, const QString& deviceName);
 
 // A full backup to the backup device `deviceName`, replacing the device's earlier backup, as the
-// exit backup takes it: the device's file must be named after the device with ".BAK" and lie in a
-// folder that exists, and a file already there must be a backup of this database (see
-// backupTargetProblem); otherwise nothing is written and the reason names the path. The command
-// time-out is lifted during the backup. Returns why no backup was taken, empty when it was;
-// `file`, when given, receives the device's file.
-QString backupToDevice(Connection& connection, const QString& deviceName, QString* file = nullptr);
+// exit backup takes it: the device's file (backupDevicePath) must be named after the device with
+// ".BAK" and lie in a folder that exists, and a file already there must be a backup of this
+// database (see backupTargetProblem); otherwise nothing is written and the reason names the
+// path. The command time-out is lifted during the backup. Returns why no backup was taken, empty
+// when it was; `file`, when given, receives the device's file, `trouble` the kind of failure.
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file = nullptr,
+                       BackupTrouble* trouble = nullptr);
 
 // The backup taken before the schema's steps bring the database forward from schema `version`:
 // written to a file of its own beside the backup device's file, named after the device and the
@@ -44,11 +59,13 @@ QString versionBackupPath(const QString& devicePath, int version);
 
 // Why a backup may not be written to `filePath`, naming the path: it is no absolute path, it goes
 // through "..", its folder is not there or is reached through a link, something other than a
-// plain file stands there (a link, a folder), or a file that is not a backup of the connection's
+// plain file stands there (a link, a folder), a file this workstation's user may not read (which
+// says nothing of whose backup it is), or a file that is not a backup of the connection's
 // database (isBackupOfThisDatabase: not one of this program's, or one holding the identity of
 // another database). A backup of an earlier version of this database counts as one. Empty when
-// nothing is there yet or a backup of this database is.
-QString backupTargetProblem(Connection& connection, const QString& filePath);
+// nothing is there yet or a backup of this database is; the kind in `trouble` when given.
+QString backupTargetProblem(Connection& connection, const QString& filePath,
+                            BackupTrouble* trouble = nullptr);
 
 // What a restore is asked to do besides the file.
 struct RestoreOptions {

@@ -430,7 +430,8 @@ bool Connection::openEngine() {
         pg_ = std::make_unique<PgLink>();
     int exchanges = 0;
     QString error;
-    const bool opened = pg_->open(startupOptions(), &error, &exchanges);
+    const bool opened =
+        pg_->open(startupOptions(), &error, &exchanges, &passwordMissing_, &passwordRefused_);
     countRoundTrips(exchanges);
     // A new server process: its save token row is made, and keyed, ahead of its first save once a
     // clerk is logged on through it (keySaveTokenAhead), else by that save.

@@ -47,6 +47,9 @@ bool engineFromName(const QString& name, Engine* engine);
 // libpq's own, ~/.postgresql/root.crt). A server that other workstations reach over the network
 // is verify-full's: the connection then goes only to the server the certificate names. No
 // password is ever kept here: the engine's own password file or peer authentication serves.
+// `backupFolder`: the folder of this workstation that its backups of a shared server's database
+// go to (its connection entry names it: every workstation keeps its own, see backupDeviceFile);
+// empty: the folder of the backup device's own path.
 struct ConnectionSettings {
     Engine engine = Engine::SQLite;
     QString database;
@@ -55,6 +58,7 @@ struct ConnectionSettings {
     QString user;
     QString sslMode;
     QString sslRootCert;
+    QString backupFolder;
 
     // Reads "host=... port=... dbname=... user=... sslmode=... sslrootcert=..." (libpq style) for
     // PostgreSQL.
@@ -153,6 +157,11 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase& database() { return db_; }
     QString lastError() const { return lastError_; }
+    // PostgreSQL, after a failed opening: the server asked for a password and this workstation
+    // had none to give (no line of the password file for the server and role), or the one it gave
+    // was refused.
+    bool passwordMissing() const { return passwordMissing_; }
+    bool passwordRefused() const { return passwordRefused_; }
 
     // Seconds a statement may run (SQLite: how long to wait for a lock held elsewhere;
     // PostgreSQL: statement_timeout). 0 means no limit. Set before the connection opens, it is
@@ -452,6 +461,8 @@ private:
     QString name_;
     ConnectionSettings settings_;
     QString lastError_;
+    bool passwordMissing_ = false;
+    bool passwordRefused_ = false;
     int timeoutSeconds_ = 0;
     int lockWaitSeconds_ = kLockWaitSeconds;
     int transactionDepth_ = 0;

@@ -257,8 +257,12 @@ PgLink::~PgLink() {
 }
 
 bool PgLink::open(const QList<std::pair<QByteArray, QByteArray>>& keywords, QString* error,
-                  int* exchanges) {
+                  int* exchanges, bool* passwordMissing, bool* passwordRefused) {
     close();
+    if (passwordMissing)
+        *passwordMissing = false;
+    if (passwordRefused)
+        *passwordRefused = false;
     std::vector<const char*> keys;
     std::vector<const char*> values;
     for (const auto& [key, value] : keywords) {
@@ -292,6 +296,10 @@ bool PgLink::open(const QList<std::pair<QByteArray, QByteArray>>& keywords, QStr
         if (error)
             *error = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed()
                        : QStringLiteral("The server could not be reached: out of memory.");
+        if (c && passwordMissing)
+            *passwordMissing = PQconnectionNeedsPassword(c) != 0;
+        if (c && passwordRefused)
+            *passwordRefused = PQconnectionUsedPassword(c) != 0;
         if (c)
             PQfinish(c);
         return false;

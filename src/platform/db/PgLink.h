@@ -79,9 +79,12 @@ public:
 
     // Opens the link with libpq's connection keywords and their values; false with `error`. The
     // exchanges the start-up took (its packet, a password's challenge and answer, an encryption's
-    // request), each a wait for the server, go to `exchanges`.
+    // request), each a wait for the server, go to `exchanges`. `passwordMissing`, when given, is
+    // set on a failure where the server asked for a password and none was there to give (the
+    // password file holds no line for the server and role), `passwordRefused` where the one given
+    // was not accepted.
     bool open(const QList<std::pair<QByteArray, QByteArray>>& keywords, QString* error,
-              int* exchanges);
+              int* exchanges, bool* passwordMissing = nullptr, bool* passwordRefused = nullptr);
     void close();
     bool isOpen() const { return conn_ != nullptr; }
     pg_conn* handle() const { return conn_; }

@@ -1,8 +1,10 @@
 #include "platform/login/ConnectionEntry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace login {
 
@@ -31,6 +33,7 @@ db::ConnectionSettings ConnectionEntry::connectionSettings() const {
         s.user = UserName;
         s.sslMode = SslMode;
         s.sslRootCert = SslRootCert;
+        s.backupFolder = BackupFolder;
     }
     return s;
 }
@@ -39,6 +42,17 @@ QString ConnectionEntry::description() const {
     if (Engine == db::Engine::SQLite)
         return QStringLiteral("SQLite: %1").arg(DefaultDB);
     return QStringLiteral("PostgreSQL: %1 on %2").arg(DefaultDB, ServerName);
+}
+
+QString defaultBackupFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Medivane/Backup/");
+}
+
+QString wizardProgram() {
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Zerv_Server_Config"));
+    return QFileInfo(beside).isExecutable() ? beside : QStringLiteral("Zerv_Server_Config");
 }
 
 QString connectionDirectoryFile() {
@@ -66,6 +80,7 @@ QVector<ConnectionEntry> readConnectionEntries(const QString& applicationCodeNam
         e.UserName = s.value(QStringLiteral("UserName")).toString();
         e.SslMode = s.value(QStringLiteral("SslMode")).toString();
         e.SslRootCert = s.value(QStringLiteral("SslRootCert")).toString();
+        e.BackupFolder = s.value(QStringLiteral("BackupFolder")).toString();
         s.endGroup();
         if (!known || e.ApplicationID <= 0)
             continue;
@@ -104,6 +119,8 @@ bool addConnectionEntry(ConnectionEntry entry, bool rebuild, QString* error) {
         s.setValue(QStringLiteral("SslMode"), entry.SslMode);
     if (!entry.SslRootCert.isEmpty())
         s.setValue(QStringLiteral("SslRootCert"), entry.SslRootCert);
+    if (!entry.BackupFolder.isEmpty())
+        s.setValue(QStringLiteral("BackupFolder"), entry.BackupFolder);
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError) {

@@ -12,7 +12,10 @@ namespace login {
 //  - SQLite: `ServerName` is the database folder, the file is <ServerName>/<DefaultDB>.db.
 //  - PostgreSQL: `ServerName` is the host (a name or a socket folder), with `Port` and the role
 //    `UserName`; `DefaultDB` is the database; `SslMode` and `SslRootCert` how the connection is
-//    encrypted and whom its server must be (db::ConnectionSettings).
+//    encrypted and whom its server must be (db::ConnectionSettings); `BackupFolder` the folder of
+//    this workstation that its exit backups of that server's database go to, each workstation
+//    keeping its own (empty, as an entry written by an earlier version has it: the backup
+//    device's own folder).
 struct ConnectionEntry {
     qint64 ApplicationID = 0;
     QString ApplicationCodeName; // "Hospital"
@@ -25,12 +28,21 @@ struct ConnectionEntry {
     QString UserName;
     QString SslMode;
     QString SslRootCert;
+    QString BackupFolder;
 
     QString sqliteFilePath() const;
     db::ConnectionSettings connectionSettings() const;
     // "SQLite: Hospital" / "PostgreSQL: Hospital on dbhost".
     QString description() const;
 };
+
+// This workstation's own backup folder, where the server wizard puts the backups unless told
+// otherwise: ~/.local/share/Medivane/Backup/ (the user's data location), with a trailing '/'.
+QString defaultBackupFolder();
+
+// The server wizard as a user of this workstation runs it: the program beside this one, where the
+// build puts the two, else its name alone.
+QString wizardProgram();
 
 // The INI file of the directory, in the user's configuration location.
 QString connectionDirectoryFile();

@@ -82,24 +82,42 @@ LoginManager::~LoginManager() {
 
 namespace {
 
-const QString kWizardWay =
-    QStringLiteral("the server wizard, Zerv_Server_Config (with --if-no-entry it prepares the "
-                   "embedded database and its entry, as scripts/run.sh does at the first start)");
-
 // Why no database was reached through `settings` on `connection`, and what to do.
 QString connectionCause(const db::ConnectionSettings& settings, const db::Connection& connection) {
     if (settings.engine == db::Engine::SQLite && !QFileInfo::exists(settings.database))
-        return QStringLiteral("The database file %1 that the connection entry names is not "
-                              "there.\nRestore it from a backup, or prepare a database with %2, "
-                              "then try again.")
-            .arg(settings.database, kWizardWay);
+        return QStringLiteral(
+                   "The database file %1 that the connection entry names is not there.\nPut it "
+                   "back, or make a new database in its place and restore the last backup into it "
+                   "(the README's \"When the database file itself is lost\"):\n%2 "
+                   "--replace-entries\nthen start Hospital again.")
+            .arg(settings.database, wizardProgram());
+    const QString host = settings.host.isEmpty() ? QStringLiteral("localhost") : settings.host;
+    if (connection.passwordMissing())
+        return QStringLiteral(
+                   "The database server answered: %1\nThe server %2 asks the workstations' role "
+                   "%3 for its password, and this workstation has none to give: its password "
+                   "file ~/.pgpass holds no line for that server, port and role (or others than "
+                   "its user may read it, and it is not used). Put the role's password there, "
+                   "the one given when the server was prepared, in place of PASSWORD:\n"
+                   "echo '%2:%4:*:%3:PASSWORD' >> ~/.pgpass\nchmod 600 ~/.pgpass\n"
+                   "then start Hospital again.")
+            .arg(connection.lastError().trimmed(), host, settings.user)
+            .arg(settings.port);
+    if (connection.passwordRefused())
+        return QStringLiteral(
+                   "The database server answered: %1\nThe server %2 refused the password that "
+                   "~/.pgpass gives for the role %3: correct that line (%2:%4:*:%3:password) to "
+                   "the password given when the server was prepared, then start Hospital again.")
+            .arg(connection.lastError().trimmed(), host, settings.user)
+            .arg(settings.port);
     return QStringLiteral("The database server answered: %1\nCheck that the server %2 is running "
-                          "and reached from this workstation, and that the connection entry in "
-                          "%3 names it (the server's administrator sets it with the server "
-                          "wizard, Zerv_Server_Config), then try again.")
+                          "and reached from this workstation at port %4, and that the connection "
+                          "entry in %3 names it (the server wizard's command of the README's "
+                          "\"Each further workstation\" writes it anew), then try again.")
         .arg(connection.lastError().trimmed(),
              settings.host.isEmpty() ? QStringLiteral("of the entry") : settings.host,
-             connectionDirectoryFile());
+             connectionDirectoryFile())
+        .arg(settings.port);
 }
 
 } // namespace
@@ -112,10 +130,13 @@ bool LoginManager::ConnectToServer() {
         return d->session->isOpen();
     const QVector<ConnectionEntry> entries = readConnectionEntries(kApplicationCode);
     if (entries.isEmpty()) {
-        d->cause = QStringLiteral("This workstation has no connection entry for Hospital: the "
-                                  "connection directory %1 names no database.\nPrepare one with "
-                                  "%2, then start Hospital again.")
-                       .arg(connectionDirectoryFile(), kWizardWay);
+        d->cause =
+            QStringLiteral("This workstation has no connection entry for Hospital: the "
+                           "connection directory %1 names no database.\nPrepare the embedded "
+                           "database and its entry, as scripts/run.sh does at the first start:\n"
+                           "%2 --if-no-entry\nor, for a shared server, run the command of the "
+                           "README's \"Each further workstation\"; then start Hospital again.")
+                .arg(connectionDirectoryFile(), wizardProgram());
         return false;
     }
     const ConnectionEntry& entry = entries.first();

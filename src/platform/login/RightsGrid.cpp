@@ -3,6 +3,9 @@
 #include "platform/login/Rights.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 namespace login {
 
@@ -34,6 +37,22 @@ RightsGrid::RightsGrid(QWidget* parent) : QTableWidget(parent) {
     for (int c = ColAllowed; c < ColumnCount; ++c)
         setColumnWidth(c, 62);
     connect(this, &QTableWidget::itemChanged, this, &RightsGrid::onItemChanged);
+}
+
+void RightsGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        currentRow() >= 0 && isEnabled()) {
+        const int row = currentRow();
+        const int column = std::max(currentColumn(), static_cast<int>(ColAllowed));
+        if (column != currentColumn())
+            setCurrentCell(row, column);
+        if (QTableWidgetItem* box = item(row, column);
+            box && (box->flags() & Qt::ItemIsUserCheckable) && (box->flags() & Qt::ItemIsEnabled))
+            box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void RightsGrid::loadObjects(db::Connection& connection) {

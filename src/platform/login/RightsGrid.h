@@ -40,6 +40,11 @@ public:
     QChar letterAt(int row) const;
     void setLetterAt(int row, QChar letter);
 
+protected:
+    // Space ticks or clears the right of the current cell ("Allowed" where the current cell is
+    // the row's caption or key), so that a user's rights are set by the arrows and Space alone.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void onItemChanged(QTableWidgetItem* item);
     bool checked(int row, int column) const;

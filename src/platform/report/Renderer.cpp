@@ -796,6 +796,9 @@ private:
         font.setItalic(spec.italic == 1);
         font.setUnderline(spec.underline == 1);
         font.setKerning(false);
+        // No ligatures where a script needs no shaping (Latin): a PDF's text then holds "fi" and
+        // "ff" as their letters, and a search for "Profit" finds it; Urdu is still shaped.
+        font.setStyleStrategy(QFont::PreferNoShaping);
         const std::lock_guard<std::mutex> lock(data_->mutex);
         const quint16 id = static_cast<quint16>(data_->fonts.size());
         data_->fonts.push_back(font);
@@ -853,8 +856,15 @@ private:
             if (it.text.isEmpty())
                 continue;
             anyText = true;
-            it.font = fontIndex(cell.font.over(lineFont));
+            const FontSpec cellFont = cell.font.over(lineFont);
+            it.font = fontIndex(cellFont);
             it.pageNumbers = cell.text.usesPageNumbers;
+            // A number is never cut: one wider than its cell (a total of ten digits in a column
+            // made for a line's amount) is set in a smaller type until it fits, rather than
+            // running into the figure beside it.
+            if (cell.formatSet && cell.format.kind != FormatKind::Text && !cell.wrap &&
+                !it.pageNumbers)
+                it.font = fittingFont(cellFont, it.font, it.text, cell.width);
             Align a = cell.alignSet ? cell.align : Align::Left;
             it.flags = alignFlags(a);
             double h = rowHeight(it.font);
@@ -879,8 +889,25 @@ private:
         return true;
     }
 
+    // The font `font` (of `spec`), or the largest smaller one of its family in steps of half a
+    // point, down to half its size, in which `text` fits `width`; at half the size, that one.
+    quint16 fittingFont(const FontSpec& spec, quint16 font, const QString& text, double width) {
+        const double w = std::max(1.0, width - 2 * kCellPadding);
+        if (spec.size <= 0 || metrics_[font].horizontalAdvance(text) <= w)
+            return font;
+        FontSpec smaller = spec;
+        quint16 fitted = font;
+        for (double size = spec.size - 0.5; size >= spec.size / 2; size -= 0.5) {
+            smaller.size = size;
+            fitted = fontIndex(smaller);
+            if (metrics_[fitted].horizontalAdvance(text) <= w)
+                break;
+        }
+        return fitted;
+    }
+
     // A single-line text that is wider than its cell is cut with an ellipsis; numbers are never
-    // cut (a cut number reads as another number), they run over instead.
+    // cut (a cut number reads as another number): they take a smaller type (fittingFont).
     QString fit(quint16 font, const QString& text, double width, bool numeric) const {
         const double w = std::max(1.0, width - 2 * kCellPadding);
         if (numeric)
@@ -1430,6 +1457,27 @@ QStringList RenderedReport::pageLines(int index) const {
         for (const DrawItem* item : row)
             parts << itemText(*item, index, pages).replace(u'\n', u' ');
         out << parts.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+QList<std::pair<QString, QRectF>> RenderedReport::textBoxes(int index) const {
+    QList<std::pair<QString, QRectF>> out;
+    if (!d_ || index < 0 || index >= pageCount())
+        return out;
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    const int pages = static_cast<int>(d_->pages.size());
+    for (const DrawItem& item : d_->pages[index]) {
+        if (item.kind != DrawItem::Kind::Text || (item.flags & Qt::TextWordWrap))
+            continue;
+        const QString t = itemText(item, index, pages);
+        const double w = QFontMetricsF(d_->fonts[item.font]).horizontalAdvance(t);
+        double left = item.rect.left();
+        if (item.flags & Qt::AlignRight)
+            left = item.rect.right() - w;
+        else if (item.flags & Qt::AlignHCenter)
+            left = item.rect.center().x() - w / 2;
+        out.push_back({t, QRectF(left, item.rect.top(), w, item.rect.height())});
     }
     return out;
 }

@@ -121,6 +121,9 @@ public:
     // The page's text, one entry per printed line, the line's items left to right joined by
     // " | ". What the tests read and what the PDF holds.
     QStringList pageLines(int index) const;
+    // The page's single-line texts with the box each takes as drawn (its width the text's own,
+    // placed as its cell aligns it), in twips: where two boxes meet, two texts overprint.
+    QList<std::pair<QString, QRectF>> textBoxes(int index) const;
     // Every page's lines, pages separated by a form feed.
     QString text() const;
 

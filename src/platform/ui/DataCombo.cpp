@@ -31,6 +31,7 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {
     // sooner, it would be a window of its own for every combo, shown or not).
     if (QLineEdit* box = lineEdit())
         connect(box, &QLineEdit::textEdited, this, [this] {
+            typedSinceEnter_ = true;
             QCompleter* c = completer();
             if (!c || suggestions_ == c->popup())
                 return;
@@ -187,6 +188,18 @@ QVariant DataCombo::selectedField(const QString& field) const {
     return copy.value(field);
 }
 
+bool DataCombo::takeTypedChoice() {
+    if (!std::exchange(typedSinceEnter_, false) || !hasChoice() ||
+        !isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested)) ||
+        currentText().trimmed().compare(itemText(currentIndex()), Qt::CaseInsensitive) != 0)
+        return false;
+    setEditText(itemText(currentIndex()));
+    if (QLineEdit* box = lineEdit())
+        box->selectAll();
+    listClosedEmpty_ = true;
+    return true;
+}
+
 bool DataCombo::enterAsksForList() const {
     if (!isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested)))
         return false;
@@ -203,9 +216,14 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
     if (enter && completer() && completer()->popup() && completer()->popup()->isVisible() &&
         !completer()->popup()->currentIndex().isValid())
         completer()->popup()->hide();
+    if (enter && takeTypedChoice()) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F1 || (enter && enterAsksForList())) {
         // A list that opened and closed without a choice leaves the focus here; a combo without
         // a search list lets Enter move on.
+        typedSinceEnter_ = false;
         const bool listed = isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested));
         Q_EMIT searchRequested();
         listClosedEmpty_ = enter && listed && !hasChoice();
@@ -251,6 +269,13 @@ bool DataCombo::leavesWindow(const QFocusEvent* event) const {
     if (!scope)
         scope = window();
     return scope != next && !scope->isAncestorOf(next);
+}
+
+void DataCombo::focusInEvent(QFocusEvent* event) {
+    // Reached anew (not back from its suggestions or another window): nothing typed yet.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        typedSinceEnter_ = false;
+    QComboBox::focusInEvent(event);
 }
 
 void DataCombo::focusOutEvent(QFocusEvent* event) {

@@ -53,6 +53,11 @@ public:
     // An optional look-up (a panel company, stored as 0 without one): Enter while nothing is
     // chosen and its text is blank moves on rather than asking for the search list; F1 asks.
     void setOptional(bool on) { optional_ = on; }
+    // An Enter right after a name typed whole (its entry chosen by the typing, the search list
+    // not needed): true, and that Enter is taken here, as the list's Enter would have taken the
+    // choice: the entry shows whole and the focus stays, for the next Enter to move on. A window
+    // rule that moves the focus on Enter asks first.
+    bool takeTypedChoice();
     // Whether Enter now asks for the search list (one is connected), and asking for it.
     bool enterAsksForList() const;
     void askForList() { Q_EMIT searchRequested(); }
@@ -63,8 +68,10 @@ public:
     // Whether the choice being made is the one a typed text makes as the combo is left (the
     // item it names or the first it starts): the user's own choice, as a pick in the list is.
     bool choosingTypedText() const { return choosingTyped_; }
-    // Whether the last Enter opened a search list that closed without a choice (the focus then
-    // stays on the combo); asking clears it.
+    // Whether the last Enter leaves the focus on the combo: it opened a search list that closed
+    // without a choice, or it took the entry the text typed named (an exact name, which opens no
+    // list: that Enter is the one the list's choice would have taken, and the next moves on, as
+    // after a choice in the list); asking clears it.
     bool takeListClosedWithoutChoice() { return std::exchange(listClosedEmpty_, false); }
     // Never narrower than its longest entry needs, up to a long name (a doctor's, a patient's,
     // an account's title of kNameChars characters), whenever its list is filled: its chosen
@@ -85,6 +92,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Whether the focus leaves for another window (not another control of the combo's form).
@@ -100,6 +108,8 @@ private:
     bool freeText_ = false;
     bool choosingTyped_ = false;
     bool listClosedEmpty_ = false;
+    // Typed since the combo took the focus or its last Enter: a choice made by typing.
+    bool typedSinceEnter_ = false;
     int leastWidth_ = 0;
     // The suggestions' list this combo watches for Enter: it goes with the box's completer, which
     // the box deletes after this combo is gone, so the watch ends first.

@@ -261,12 +261,15 @@ QString DateTyping::partText(Kind kind, const Parts& p) {
     return {};
 }
 
-QString DateTyping::render(const Parts& parts, int typedItem) const {
+QString DateTyping::render(const Parts& parts, int typedItem, bool asTyped) const {
     readFormat();
     QString out;
     for (int i = 0; i < items_.size(); ++i) {
         const Item& it = items_.at(i);
-        out += it.literal ? it.text : i == typedItem ? typed_ : partText(it.kind, parts);
+        out += it.literal                           ? it.text
+               : i == typedItem                     ? typed_
+               : asTyped && typedParts_.contains(i) ? typedParts_.value(i)
+                                                    : partText(it.kind, parts);
     }
     return out;
 }
@@ -599,10 +602,27 @@ bool DateTyping::takeRun() {
     return true;
 }
 
-// What a refusal names: the date as typed when it was typed from its day into its year, else the
-// date as it reads with the part typed.
-QString DateTyping::refusedText(const QString& asRead) const {
-    return runStart_ == 0 && runInYear_ ? run_ : asRead;
+// What a refusal names: all that was typed, when it was typed from the day on past it; else the
+// date as the box showed it, the parts typed (and `typedItem`, being typed) as they were typed.
+QString DateTyping::refusedText(int typedItem) const {
+    const qsizetype partsTyped = typedParts_.size() + (typed_.isEmpty() ? 0 : 1);
+    if (runStart_ == 0 && (runInYear_ || partsTyped > 1))
+        return run_;
+    return render(parts_, typedItem, true);
+}
+
+// The date typed from its day on reads as no date part by part: the typing goes on as a whole
+// date, judged when it ends, so that neither the refusal comes while the clerk still types (the
+// keys after it would land elsewhere) nor it names less than was typed.
+void DateTyping::typeOnAsWhole() {
+    QLineEdit* edit = box_->findChild<QLineEdit*>();
+    const QSignalBlocker quiet(edit);
+    mode_ = Mode::Whole;
+    typed_.clear();
+    justTaken_ = false;
+    runPending_ = false;
+    edit->setText(run_);
+    edit->setCursorPosition(static_cast<int>(run_.size()));
 }
 
 void DateTyping::startPart(int section) {
@@ -615,6 +635,7 @@ void DateTyping::startPart(int section) {
     runStart_ = section;
     runPending_ = false;
     runInYear_ = false;
+    typedParts_.clear();
 }
 
 void DateTyping::showTyped() {
@@ -755,12 +776,21 @@ bool DateTyping::takePart(bool advance) {
         // The part as read where it reads as one (a month's name in full), else as typed.
         if (part && kind == Kind::MonthName && !allDigits(typed_) && *part >= 1 && *part <= 12)
             typed_ = monthName(*part);
-        refuse(refusedText(render(parts_, item)));
+        // Typed from the day on, and the clerk types on: judged when the typing ends.
+        if (advance && runStart_ == 0 && mode_ == Mode::Part) {
+            typeOnAsWhole();
+            return true;
+        }
+        refuse(refusedText(item));
         return false;
     }
     parts_ = parts;
     takenKind_ = kind;
     takenText_ = typed_;
+    typedParts_.insert(item, kind == Kind::MonthName && part && !allDigits(typed_) && *part >= 1 &&
+                                     *part <= 12
+                                 ? monthName(*part)
+                                 : typed_);
     typed_.clear();
     if (!advance || section_ + 1 >= sections_.size()) {
         // The last part, or the box settles: the date typed is taken.
@@ -780,7 +810,7 @@ bool DateTyping::takePart(bool advance) {
 bool DateTyping::finish() {
     const std::optional<QDateTime> value = dateOf(parts_);
     if (!value || !inRange(*value)) {
-        refuse(refusedText(render(parts_)));
+        refuse(refusedText());
         return false;
     }
     const int section = section_;

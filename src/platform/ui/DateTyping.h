@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,9 +31,12 @@ namespace ui {
 //   two digits ("181126"); any other run of digits into the year ("20261118" year first,
 //   "2026111") is no date.
 // - a date that cannot be (31 February, a month 13, a year of three digits) is refused with a
-//   message naming what was typed (the whole date as typed when it was typed from its day on;
-//   a part typed alone, as the date it made), and the box shows the date it had before the
-//   typing began.
+//   message naming what was typed, and the box shows the date it had before the typing began.
+//   Typed from its day on, the date is judged when the typing ends, as a whole date typed over
+//   the selection is: a part that cannot be (a month 26 of "2026-11-18") refuses nothing while
+//   the clerk goes on typing, and the refusal names all that was typed, keys typed after it
+//   included. Typed from a later part, the refusal names the date as the box showed it, the
+//   parts typed as they were typed (a year "261" is no "0261").
 // - a click that brings the focus into the box selects its day, as Tab and Enter do, so what is
 //   typed next starts at the day; a click in a box that has the focus puts the caret in a part.
 // Arrows, the calendar and the keys of the box's own stay as they are.
@@ -96,7 +100,9 @@ private:
     static Parts partsOf(const QDateTime& value);
     static std::optional<QDateTime> dateOf(const Parts& parts);
     static QString partText(Kind kind, const Parts& parts);
-    QString render(const Parts& parts, int typedItem = -1) const;
+    // The parts as the box shows them, the item `typedItem` as typed so far; `asTyped`: the
+    // parts taken in this typing as they were typed.
+    QString render(const Parts& parts, int typedItem = -1, bool asTyped = false) const;
     Kind kindOf(int section) const { return items_.at(sections_.at(section)).kind; }
     int amPmSection() const;
     bool isTimeKind(Kind kind) const;
@@ -112,7 +118,8 @@ private:
     void refuse(const QString& shown);
     bool digitRun() const;
     bool takeRun();
-    QString refusedText(const QString& asRead) const;
+    QString refusedText(int typedItem = -1) const;
+    void typeOnAsWhole();
     void cancel();
     void selectSection(int section);
     void selectSectionOf(const Parts& parts, int section);
@@ -145,6 +152,8 @@ private:
     // all: the run is judged as a whole when it ends.
     bool runPending_ = false;
     bool runInYear_ = false; // the run has reached the year (or the time after it)
+    // The parts taken in this typing, as they were typed, by their item.
+    QHash<int, QString> typedParts_;
 };
 
 } // namespace ui

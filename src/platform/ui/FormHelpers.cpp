@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -505,6 +506,42 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             break;
+        // Ctrl+Tab and Ctrl+Shift+Tab change the tab of the pages the focus is in, whatever box
+        // has it (a combo or a text box would take the key for nothing).
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier) &&
+            !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) &&
+            !qobject_cast<QTabWidget*>(widget)) {
+            QWidget* up = widget->parentWidget();
+            while (up && !qobject_cast<QTabWidget*>(up) && up != window_)
+                up = up->parentWidget();
+            if (auto* tabs = qobject_cast<QTabWidget*>(up); tabs && tabs->count() > 1) {
+                const bool back =
+                    key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                int next = tabs->currentIndex();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    next = (next + (back ? tabs->count() - 1 : 1)) % tabs->count();
+                    if (tabs->isTabEnabled(next))
+                        break;
+                }
+                tabs->setCurrentIndex(next);
+                if (QWidget* page = tabs->currentWidget()) {
+                    // The page's first field, as Tab reaches it.
+                    QWidget* first = page->nextInFocusChain();
+                    for (int i = 0; i < 500 && first && first != page;
+                         ++i, first = first->nextInFocusChain())
+                        if (page->isAncestorOf(first) && first->isEnabled() && first->isVisible() &&
+                            (first->focusPolicy() & Qt::TabFocus) && !first->focusProxy())
+                            break;
+                    if (first && page->isAncestorOf(first))
+                        first->setFocus(Qt::TabFocusReason);
+                    else
+                        tabs->setFocus(Qt::TabFocusReason);
+                }
+                event->accept();
+                return true;
+            }
+        }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
             if (forwardingEnter_)

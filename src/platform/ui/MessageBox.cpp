@@ -66,12 +66,14 @@ public:
 RealMessages gReal;
 MessageService* gService = nullptr;
 int gOpenBoxes = 0;
+quint64 gBoxesShown = 0;
 
 const char* const kLeftForBox = "medivaneLeftForMessageBox";
 
 // Every box goes through here, so a window can tell a box's visit from the user's switch.
 MessageAnswer showBox(MessageIcon icon, const QString& text, const QString& title, bool question,
                       QWidget* parent, MessageAnswer defaultAnswer = MessageAnswer::Yes) {
+    ++gBoxesShown;
     struct Open {
         Open() { ++gOpenBoxes; }
         ~Open() { --gOpenBoxes; }
@@ -129,6 +131,10 @@ bool msgQuestion(const QString& text, const QString& title, QWidget* parent, Mes
 
 bool messageBoxOpen() {
     return gOpenBoxes > 0;
+}
+
+quint64 messageBoxesShown() {
+    return gBoxesShown;
 }
 
 bool returnsFromMessageBox(QWidget* window, QEvent* event) {

@@ -53,6 +53,9 @@ bool msgQuestion(const QString& text, const QString& title = QString(), QWidget*
 int messageBoxWidthFor(const QString& title);
 // True while one of the program's message boxes is open (the stand-in's too).
 bool messageBoxOpen();
+// How many message boxes the program has shown (the stand-in's too): a caller tells whether what
+// it ran said anything.
+quint64 messageBoxesShown();
 
 // Returning from a message box is no activation of a window: a window whose activation moves
 // the focus (New takes it on every activation) leaves it where the window put it after the box,
