@@ -1068,6 +1068,7 @@ VALUES
     ('gen_leavetypesinfo', ARRAY['mnuLeaveTypeInfo'], ARRAY[]::TEXT[]),
     ('gen_partiesinfo', ARRAY['mnuAccReceiveables', 'mnuAccPayables', 'mnuPartyAreaSectorChange'], ARRAY[]::TEXT[]),
     ('gen_partytypesinfo', ARRAY[]::TEXT[], ARRAY['*']),
+    ('gen_patientnumbers', ARRAY['mnuPatientInfo', 'mnuHospitalBirth', 'mnuHospitalDeath', 'mnuPatientAdmitInfo', 'mnuHospitalService', 'mnuHospitalService2', 'mnuPatientTestsDetail2', 'mnuPatientTestsDetail', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuPatientTreatmentInfo', 'mnuPatientFollowupInfo', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3'], ARRAY[]::TEXT[]),
     ('gen_patientsinfo', ARRAY['mnuPatientInfo', 'mnuHospitalBirth', 'mnuHospitalDeath', 'mnuPatientAdmitInfo', 'mnuHospitalService', 'mnuHospitalService2', 'mnuPatientTestsDetail2', 'mnuPatientTestsDetail', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuPatientTreatmentInfo', 'mnuPatientFollowupInfo', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3'], ARRAY[]::TEXT[]),
     ('gen_productsinfo', ARRAY['mnuGeneralProducts', 'mnuInvPurchase', 'mnuProductGroupCategoryShifting', 'mnuProductOrderInfo'], ARRAY[]::TEXT[]),
     ('gen_receipttypesinfo', ARRAY[]::TEXT[], ARRAY['mnuRecTypeInfo']),

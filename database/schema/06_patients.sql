@@ -36,6 +36,10 @@ CREATE TABLE gen_PatientNumbers (
     HighestPatientID INTEGER NOT NULL
 );
 
+-- [postgresql]
+CREATE TRIGGER tr_gen_PatientNumbers_Gate BEFORE INSERT OR UPDATE OR DELETE ON gen_PatientNumbers FOR EACH STATEMENT EXECUTE FUNCTION sec_Gate();
+-- [end]
+
 -- Panel companies (employers and insurers paying for their people). GID is the panel
 -- group (a Groups row of Type 1): group 1 is charged the room's hospital rate, any other
 -- group the panel rate, and group 2 raises indoor panel bills. GID2 is a second grouping

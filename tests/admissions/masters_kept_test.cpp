@@ -185,26 +185,26 @@ TEST_F(MastersKept, AnAdmissionSavedWhileTheRoomIsDeletedIsRefusedAndNamesNothin
 
 // Discontinued means not offered to a new admission, never taken from an old one.
 TEST_F(MastersKept, AnOldAdmissionKeepsEveryMasterDiscontinuedSince) {
-    const qint64 shift = conn().insertReturningId(
+    const qint64 shift = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Night', 0)"),
         {}, QStringLiteral("ShiftID"));
-    const qint64 admittedBy = conn().insertReturningId(
+    const qint64 admittedBy = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID) VALUES "
                        "('Dr. Bilal', 3, 2)"),
         {}, QStringLiteral("PartyID"));
-    const qint64 package = conn().insertReturningId(
+    const qint64 package = owner().insertReturningId(
         QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (7, "
                        "'Appendix', 0)"),
         {}, QStringLiteral("PackageID"));
-    const qint64 procedure = conn().insertReturningId(
+    const qint64 procedure = owner().insertReturningId(
         QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, DefaultRate, Discontinue) "
                        "VALUES ('Appendectomy', 9000, 0)"),
         {}, QStringLiteral("ChargesID"));
     const qint64 id = admission(101, wardC, 1);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ShiftID = ?, AdmitBy = ?, "
-                                  "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, Remarks = "
-                                  "'first' WHERE AdmitID = ?"),
-                   {shift, admittedBy, insurer, package, procedure, id});
+    owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ShiftID = ?, AdmitBy = ?, "
+                                   "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, Remarks = "
+                                   "'first' WHERE AdmitID = ?"),
+                    {shift, admittedBy, insurer, package, procedure, id});
     const QString masters = QStringLiteral("ShiftID, PartyID, AdmitBy, RoomID, PanelCompanyID, "
                                            "PackageID, ChargesID");
     const auto stored = [&] {
@@ -225,9 +225,9 @@ TEST_F(MastersKept, AnOldAdmissionKeepsEveryMasterDiscontinuedSince) {
                                             {"PanelCompany", "PanelCompanyID", insurer},
                                             {"Packages", "PackageID", package},
                                             {"gen_ChargesInfo", "ChargesID", procedure}})
-        conn().execute(QStringLiteral("UPDATE %1 SET Discontinue = 1 WHERE %2 = ?")
-                           .arg(QLatin1String(table), QLatin1String(key)),
-                       {value});
+        owner().execute(QStringLiteral("UPDATE %1 SET Discontinue = 1 WHERE %2 = ?")
+                            .arg(QLatin1String(table), QLatin1String(key)),
+                        {value});
 
     frm_PatientsAdmitInfo* f = open();
     f->ShowKey(id);

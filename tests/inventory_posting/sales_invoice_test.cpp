@@ -697,8 +697,8 @@ TEST_F(SalesInvoice, AnOldInvoiceKeepsItsPartyDiscontinuedSince) {
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 id = shown();
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1 WHERE PartyID = ?"),
-                   {buyer});
+    owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1 WHERE PartyID = ?"),
+                    {buyer});
     delete f.data();
     open();
     f->ShowKey(id);

@@ -227,7 +227,9 @@ TEST_F(PayRollPosting, AnAccountSetSinceTheSettingsWereLoadedIsToldToLogOnAgain)
                                                     "Utilities > Application Configuration To Set "
                                                     "It In Accounts Configuration."))});
     }
-    // Another workstation sets it.
+    // Another workstation sets it; the clerk holds the payroll's rights.
+    testsupport::grantRights(conn(), {QStringLiteral("mnuStaffPayRollVoucher")},
+                             testsupport::kAllRights);
     writeSettings(QStringLiteral("UPDATE gen_AppConfig SET Cash = ?"), {kCash});
     messages().clear();
     EXPECT_FALSE(run(&Cls_PayRoll::Add_PayRollVoucher, id));

@@ -395,7 +395,8 @@ RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
             restored.keptOverFile = rebuildFromArchive(helper, plan, filePath, options);
             // Checked before the commit, while no other workstation sees or writes the restored
             // tables: what a check mends is what the file needed, and one that fails leaves the
-            // live database as it was.
+            // live database as it was. The checks mend as the role the restore runs as: the
+            // totals they may rebuild are no workstation's to write.
             restored = checkRestored(helper, filePath, restored);
             if (!restored.done())
                 return restored;
@@ -428,9 +429,7 @@ RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
     } catch (const DbError&) {
         // The server measures them itself later.
     }
-    // The restore's checks mend as the role the restore ran as: the totals they may rebuild are
-    // no workstation's to write.
-    return checkRestored(helper, filePath, restored, true);
+    return restored;
 }
 
 } // namespace db
