@@ -12,6 +12,7 @@
 #                  the shown Cash Book (a report window), Ctrl+P opens the print dialog and Ctrl+S
 #                  the save dialog (the Cash Book is saved as PDF), no menu item opening over the
 #                  report, and Esc closes the window
+#   ctrl-f4        Ctrl+F4 closes the Chart of Accounts and the chart's report window
 #   date-by-enter  a date typed as digits into the Cash Book's From date, reached by Enter
 #   exit           Shut Down (Ctrl+W) and Yes end the program with exit code 0
 # Each checks the rows stored (sqlite3), the file written or what the windows show; a failure
@@ -116,6 +117,13 @@ steps=(
   "active"
   "shows|frm_GroupInfo/cmd_New"
   "closechild"
+  "open|mnuAccCOA"
+  "say|ctrl-f4-chart" "until|$work/go.ctrl-f4-chart"
+  "active"
+  "open|mnuRptAcc_COA"
+  "waitshows|frm_rpt_COA/lbl_Page|Page 1 of"
+  "say|ctrl-f4-report" "until|$work/go.ctrl-f4-report"
+  "active"
   "open|mnuPatientInfo"
   "click|frm_PatientsInfo/cmd_Print"
   "waitshows|frm_ReportViewer/lbl_Page|Page 1 of"
@@ -203,6 +211,22 @@ stored="$(sql "SELECT GroupTitle || '/' || Remarks FROM gen_GroupInfo ORDER BY G
   fail "enter-save: the group stored is \"$stored\", not Syrups/Bottled ($state)"
 [ "$(after enter-save 'shows frm_GroupInfo/cmd_New')" = "shows frm_GroupInfo/cmd_New | &New" ] ||
   fail "enter-save: the window is not back to browsing after the save ($state)"
+
+# ctrl-f4: Ctrl+F4 at step `path` closes the child window `window`, the only one open, whatever
+# control of it has the focus (the chart's tree, the report's zoom).
+ctrlF4Closes() {
+  local path="$1" window="$2" state
+  waitFor "$path"
+  keys ctrl+F4
+  go "$path"
+  state="$(after "$path" active)"
+  case "$state" in
+    "active frm_Main - "*" -") ;;
+    *) fail "ctrl-f4: after Ctrl+F4 over $window the screen shows \"$state\", not the main window alone" ;;
+  esac
+}
+ctrlF4Closes ctrl-f4-chart frm_HirearichalChartofAccounts
+ctrlF4Closes ctrl-f4-report frm_rpt_COA
 
 # viewer-keys in the window `window` of `kind`, showing `what`, with the focus where it is: Ctrl+P
 # is its print dialog (Esc closes it), Ctrl+S its save dialog (`save` types into it: the file is
@@ -303,6 +327,6 @@ status=0
 wait "$hospital" || status=$?
 [ "$status" -eq 0 ] || fail "exit: Hospital ended with exit code $status"
 echo "The optimized Hospital held every path with a real keyboard:" \
-  "enter-save, viewer-keys (the document viewer, the Chart Of Accounts, a report window)," \
-  "date-by-enter, exit."
+  "enter-save, ctrl-f4, viewer-keys (the document viewer, the Chart Of Accounts, a report" \
+  "window), date-by-enter, exit."
 if [ "$keep" -ne 0 ]; then echo "The screenshots and logs are in $work."; fi

@@ -238,10 +238,16 @@ void frm_Main::hostChildWindow(QWidget* form) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         (new ChildMemory(sub))->opener = opener;
         // A shortcut that two actions carry fires neither: the child window's own menu gives
-        // up those of the main menu (Ctrl+W is Shut Down, not the child's Close).
+        // up those of the main menu (Ctrl+W is Shut Down, not the child's Close). Its Close is
+        // Ctrl+F4 on every platform: the X11 key scheme binds Close to Ctrl+W alone, which would
+        // leave the child window no key that closes it.
         if (QMenu* own = sub->systemMenu()) {
+            const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+            const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
             for (QAction* a : own->actions()) {
                 QList<QKeySequence> keys = a->shortcuts();
+                if (!keys.isEmpty() && keys == closeKeys && !keys.contains(ctrlF4))
+                    keys.prepend(ctrlF4);
                 keys.removeIf([this](const QKeySequence& k) { return menuShortcuts_.contains(k); });
                 a->setShortcuts(keys);
             }
