@@ -28,6 +28,8 @@
 #                       the workstation has none of, and ends with exit code 2.
 #   upgrade-server      the wizard bringing that server's database forward as its administrator:
 #                       over a database of this version it ends the same way, changing nothing.
+#   forget-wrong-passwords  the server's administrator forgetting every count of wrong
+#                       passwords: the wizard says so, and the count it kept is gone.
 #   first-workstation   the workstations' role's password put in that workstation's ~/.pgpass:
 #                       Hospital started there then reaches its login window through the entry.
 #   second-workstation  a further workstation of that server: the workstations' role's password
@@ -50,7 +52,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$root/build-release-check}"
 readme="$root/README.md"
 names=(run test lost-backup-aside lost-new-database database-modes first-server upgrade-server
-  first-workstation second-workstation move-backup-folder)
+  forget-wrong-passwords first-workstation second-workstation move-backup-folder)
 plugin="$folder/tests/program/plugins"
 work="$(mktemp -d /tmp/medivane-readme.XXXXXX)"
 pgdir="$(mktemp -d /tmp/medivane-readme-pg.XXXXXX)"
@@ -245,6 +247,14 @@ runBlock upgrade-server ""
 wizardClean upgrade-server
 [ "$(run_pg "'$pgbin/psql' -h '$pgdir' -U postgres -d Hospital -Atc 'SELECT Version FROM sys_SchemaVersion'")" = "$version" ] ||
   fail "the README's block \"upgrade-server\" changed the schema version of a database of this version" "$work/upgrade-server/out"
+
+# forget-wrong-passwords: a count kept for the administrator at the server's own socket is gone.
+run_pg "'$pgbin/psql' -h '$pgdir' -U postgres -d Hospital -Atc \"INSERT INTO sec_LogOnFailures (EmployeeCode, Workstation, Failures, LastFailedAt) VALUES (1, 'local', 5, now())\"" >/dev/null
+runBlock forget-wrong-passwords ""
+grep -q "were forgotten" "$work/forget-wrong-passwords/out" ||
+  fail "the wizard of the README's block \"forget-wrong-passwords\" did not say the counts were forgotten" "$work/forget-wrong-passwords/out"
+[ "$(run_pg "'$pgbin/psql' -h '$pgdir' -U postgres -d Hospital -Atc 'SELECT COUNT(*) FROM sec_LogOnFailures'")" = 0 ] ||
+  fail "the README's block \"forget-wrong-passwords\" left a count of wrong passwords" "$work/forget-wrong-passwords/out"
 
 # The first workstation without the role's password: Hospital says what the server asks and which
 # line ~/.pgpass needs; with the README's line it starts.
